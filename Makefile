@@ -1,0 +1,58 @@
+# Set-up, build and test on Debian 12. `make run` and `make test` install
+# whatever Debian packages are missing first.
+
+JOBS    ?= $(shell nproc)
+SUDO    := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
+CTEST   := ctest --output-on-failure --no-tests=error -j $(JOBS)
+PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev xvfb xauth \
+            libasound2-dev alsa-utils libliquid-dev libvolk2-dev libfftw3-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev imagemagick xdotool
+
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+                 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp
+
+.PHONY: all deps build run test test-plain test-asan test-tsan bench clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing missing packages:" $$missing; \
+	    $(SUDO) apt-get update && \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS)
+
+run: build
+	@if [ -x build/app/vesmer-demo ]; then \
+	    build/app/vesmer-demo; \
+	else \
+	    echo "The program itself is not built yet: only its parts and their tests exist."; \
+	fi
+
+# The plain suite; GUI tests need a display, so all of it runs under Xvfb.
+test: build
+	cd build && $(XVFB) $(CTEST)
+
+test-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVESMER_SANITIZER=address -DVESMER_BUILD_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && $(SANITIZER_ENV) $(XVFB) $(CTEST)
+
+test-tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMER_SANITIZER=thread -DVESMER_BUILD_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && $(SANITIZER_ENV) $(XVFB) $(CTEST) -L threaded
+
+bench: build
+	@for b in build/bench/*/bench_*; do [ -x "$$b" ] && { echo "== $$b"; "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; }; done; true
+
+clean:
+	rm -rf build build-asan build-tsan
