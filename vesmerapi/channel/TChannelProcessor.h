@@ -1,0 +1,135 @@
+// One receiver channel: DDC1 stream -> DDC2 -> demodulator -> AGC or manual gain
+// -> audio filter and de-emphasis -> 48,000 Hz mono audio, with the channel's meters.
+//
+// Units: DDC1 input and DDC2 output are complex floats in stream units (the DDC1
+// integer samples scaled by 2^-15 or 2^-31). The DDC2 stage has unity gain and a flat
+// passband across the DDC2 bandwidth, so one spectrum-compensation rule serves both.
+// An antenna sine of peak voltage V is a complex tone of amplitude V / VoltsPerUnit.
+//
+// AGC parameters (SetAGCParams):
+//   AttackTime     seconds: time constant with which the gain falls when the audio
+//                  envelope rises (small = fast reaction to a strong signal).
+//   DecayTime      seconds: time constant with which the gain recovers when the
+//                  envelope falls.
+//   ReferenceLevel dB relative to full-scale audio (1.0): the peak audio level the AGC
+//                  holds, e.g. -15 dB is a peak amplitude of 0.178.
+// While the AGC is off the demodulator output is scaled by the manual gain (dB). Audio
+// leaving the channel is limited to the range -1.0 .. +1.0.
+//
+// Demodulator output levels at 0 dB gain: AM, AMS, DSB, LSB, USB, ISB and CW give audio
+// whose amplitude equals the sideband (or carrier) amplitude in stream units; FM gives
+// 1.0 for a deviation of half the demodulator bandwidth.
+//
+// Threads: Configure and Reset belong to the owner while no Process runs. The setters
+// may be called from any thread while Process runs; they take a short lock that Process
+// only ever tries (it never waits) and the change applies from the next block.
+// Meters are relaxed atomics, readable from any thread.
+#pragma once
+
+#include <atomic>
+#include <complex>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class TChannelChain;
+
+class TChannelProcessor
+{
+public:
+    TChannelProcessor();
+    ~TChannelProcessor();
+    TChannelProcessor(const TChannelProcessor&) = delete;
+    TChannelProcessor& operator=(const TChannelProcessor&) = delete;
+
+    // Off the streaming path (may allocate). Ddc1SampleRate is a whole multiple of
+    // Ddc2SampleRate. MaxInput: the largest DDC1 block Process will be given.
+    bool Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRate, uint32_t Ddc2Bandwidth,
+                   uint32_t MaxInput);
+    // Clears filter state and meters (stream start).
+    void Reset();
+
+    // Settings: any thread, concurrently with Process; applied from the next block on.
+    void SetDDC2Frequency(int32_t Frequency);        // Hz, relative to the DDC1 centre
+    void SetDemodulatorMode(uint32_t Code);          // VESMER_MODE_*
+    void SetDemodulatorFrequency(int32_t Frequency); // Hz, relative to the DDC2 centre
+    void SetDemodulatorFilterBandwidth(uint32_t Bandwidth);
+    // VESMER_PARAM_*: sidebands 1 lower / 2 upper / 3 both, CW tone in Hz.
+    void SetDemodulatorParam(uint32_t Code, int32_t Value);
+    void SetAGCEnabled(bool Enabled);
+    void SetAGCParams(double AttackTime, double DecayTime, double ReferenceLevel);
+    void SetGain(double Gain); // dB, used while the AGC is off
+    void SetAudioFilterEnabled(bool Enabled);
+    // Low and high cut-offs in Hz; de-emphasis in dB per octave (0 = off).
+    void SetAudioFilterParams(uint32_t Low, uint32_t High, double Deemphasis);
+    void SetVoltsPerUnit(double VoltsPerUnit);
+
+    // Streaming thread: consumes Count DDC1 samples; writes the DDC2 samples this yields
+    // to Ddc2 (*Ddc2Count of them) and the 48,000 Hz audio samples to Audio
+    // (*AudioCount). Output capacity needed for a given input: GetMaxDDC2Output(Count),
+    // GetMaxAudioOutput(Count). No allocation.
+    void Process(const std::complex<float>* Input, uint32_t Count, std::complex<float>* Ddc2,
+                 uint32_t* Ddc2Count, float* Audio, uint32_t* AudioCount);
+    uint32_t GetMaxDDC2Output(uint32_t Count) const;
+    uint32_t GetMaxAudioOutput(uint32_t Count) const;
+
+    // Meters, any thread.
+    float GetSignalLevel() const;   // RMS volts at the antenna within the demodulator passband
+    int32_t GetTuneError() const;   // Hz: carrier (AM/AMS/DSB/FM) or CW tone offset estimate
+    double GetAMDepth() const;      // percent
+    int32_t GetFMDeviation() const; // Hz, peak
+    bool IsAMSLocked() const;
+    bool IsDSBLocked() const;
+    double GetCurrentGain() const; // dB, the AGC's current gain or the manual gain
+
+    // Settings as the processor holds them (for read-back).
+    uint32_t GetDemodulatorMode() const;
+    int32_t GetDemodulatorParam(uint32_t Code) const;
+
+    // Everything a setter may change; copied under m_settingsLock.
+    struct TSettings
+    {
+        int32_t Ddc2Frequency = 0;
+        uint32_t Mode = 1;
+        int32_t DemodulatorFrequency = 0;
+        uint32_t Bandwidth = 10000;
+        int32_t AMSSideband = 3;
+        int32_t DSBSideband = 3;
+        int32_t ISBSideband = 3;
+        int32_t CWTone = 800;
+        bool AGCEnabled = true;
+        double AttackTime = 0.025;
+        double DecayTime = 4.0;
+        double ReferenceLevel = -15.0;
+        double Gain = 0.0;
+        bool AudioFilterEnabled = false;
+        uint32_t AudioLow = 300;
+        uint32_t AudioHigh = 3000;
+        double Deemphasis = 0.0;
+        double VoltsPerUnit = 1.0;
+    };
+
+    // Meter values written by the streaming thread.
+    struct TMeters
+    {
+        std::atomic<float> SignalLevel{0.0f};
+        std::atomic<int32_t> TuneError{0};
+        std::atomic<double> AMDepth{0.0};
+        std::atomic<int32_t> FMDeviation{0};
+        std::atomic<bool> AMSLocked{false};
+        std::atomic<bool> DSBLocked{false};
+        std::atomic<double> CurrentGain{0.0};
+    };
+
+private:
+    template <typename TChange> void Change(TChange&& Apply);
+
+    mutable std::mutex m_settingsLock;
+    TSettings m_settings; // under m_settingsLock
+    std::atomic<uint32_t> m_settingsVersion{1};
+    uint32_t m_appliedVersion = 0; // streaming thread only
+    TMeters m_meters;
+    std::unique_ptr<TChannelChain> m_chain; // null until configured
+    uint32_t m_decimation = 1;
+    uint32_t m_ddc2SampleRate = 0;
+};
