@@ -1,0 +1,3 @@
+#include "receiver/CreateInstance.h"
+
+VesmerCreateInstanceFunction pfnCreateInstance = nullptr;

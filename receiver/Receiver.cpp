@@ -1,0 +1,213 @@
+// TReceiver: construction, opening and closing, notifications, power.
+#include "receiver/Receiver.h"
+
+#include "receiver/CreateInstance.h"
+
+#include <cstring>
+
+namespace
+{
+// Samples per 50 ms block at the given rate, a multiple of 64 as the device
+// asks for.
+uint32_t BlockSamples(uint32_t SampleRate)
+{
+    return (SampleRate * 50 / 1000 + 63) / 64 * 64;
+}
+} // namespace
+
+TReceiver::TReceiver()
+    : m_device(nullptr), m_callback(nullptr), m_busy(1), m_deviceInfo(), m_power(false),
+      m_attenuator(0), m_preamp(false), m_channels(nullptr), m_activeChannel(0), m_ifRBW(3),
+      m_ifSize(16384), m_ifBuffer(), m_ifWindow(), m_ifCompensation(), m_ifMutex(wxMUTEX_RECURSIVE),
+      m_adcLevel(0), m_ddc1Type(0), m_ddc1Info(), m_ddc1TypeCount(0), m_ddc1Frequency(0),
+      m_ddc1RBW(0), m_ddc1Size(1024), m_ddc1Buffer(), m_ddc1Window(), m_ddc1Block(MaxDDC1FFTSize),
+      m_ddc1Compensation(), m_ddc1Mutex(wxMUTEX_RECURSIVE), m_ddc1Span(0.0), m_ddc1Offset(0.0),
+      m_ddc1FirstBin(0), m_ddc1BinCount(0), m_ddc1BufferSamples(0), m_ddc2Type(0), m_ddc2Info(),
+      m_preselectorLow(0), m_preselectorHigh(14)
+{
+}
+
+TReceiver::~TReceiver()
+{
+    Close();
+}
+
+bool TReceiver::Open(const VesmerDeviceInfo* Info)
+{
+    Close();
+    if (!pfnCreateInstance ||
+        !pfnCreateInstance(VESMER_DEVICE_INTERFACE, reinterpret_cast<void**>(&m_device)) ||
+        !m_device)
+    {
+        m_device = nullptr;
+        return false;
+    }
+    // A device that fails to open stays held until the next Close.
+    if (!m_device->Open(Info))
+        return false;
+    m_busy--;
+
+    m_device->GetDeviceInfo(&m_deviceInfo, sizeof(m_deviceInfo));
+    m_channels = new TReceiverChannel[m_deviceInfo.ChannelCount];
+
+    m_power = false;
+    m_attenuator = 0;
+    m_device->SetAttenuator(0);
+    m_preamp = false;
+    m_device->SetPreamp(0);
+    m_preselectorLow = 0;
+    m_preselectorHigh = 14;
+    m_device->SetPreselectors(GetPreselectorLow(0), GetPreselectorHigh(14));
+
+    m_adcLevel.store(0, std::memory_order_relaxed);
+    m_activeChannel = 0;
+    m_ifRBW = 3;
+    SetupIFSpectrum();
+
+    m_device->GetDDC1(&m_ddc1Type, &m_ddc1Info);
+    m_device->GetDDC1Count(&m_ddc1TypeCount);
+    m_device->GetDDC1Frequency(&m_ddc1Frequency);
+    m_ddc1RBW = 0;
+    SetupDDC1Spectrum();
+
+    m_device->GetDDC2(&m_ddc2Type, &m_ddc2Info);
+    for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
+        InitChannel(Channel);
+
+    m_device->SetCallback(this);
+    return true;
+}
+
+void TReceiver::Close()
+{
+    if (!m_device)
+        return;
+    // Only a receiver that finished opening gave up its busy count; one whose
+    // device refused to open is still counted as closed.
+    if (m_channels)
+        m_busy++;
+    m_device->SetPower(0);
+    // The library makes no callback once Release has returned, so the
+    // channels can go.
+    m_device->Release();
+    m_device = nullptr;
+    delete[] m_channels;
+    m_channels = nullptr;
+    m_power = false;
+}
+
+void TReceiver::SetCallback(TReceiverCallback* Callback)
+{
+    m_callback.store(Callback, std::memory_order_release);
+}
+
+bool TReceiver::IsConnected()
+{
+    return m_device && m_device->IsConnected() != 0;
+}
+
+void TReceiver::NotifyChange(uint32_t Code)
+{
+    TReceiverCallback* Callback = m_callback.load(std::memory_order_acquire);
+    if (!Callback)
+        return;
+    m_busy++;
+    Callback->OnReceiverChange(Code);
+    m_busy--;
+}
+
+void TReceiver::NotifyChannelChange(uint32_t Channel, uint32_t Code)
+{
+    TReceiverCallback* Callback = m_callback.load(std::memory_order_acquire);
+    if (!Callback)
+        return;
+    m_busy++;
+    Callback->OnChannelChange(Channel, Code);
+    m_busy--;
+}
+
+void TReceiver::SetPower(bool Power)
+{
+    if (m_busy || Power == m_power)
+        return;
+    if (!Power)
+    {
+        m_device->StopDDC1();
+        m_device->StopIF();
+    }
+    if (!m_device->SetPower(Power))
+        return;
+    m_power = Power;
+    ApplyPower();
+}
+
+void TReceiver::ApplyPower()
+{
+    if (m_power)
+    {
+        m_device->StartIF(50);
+        StartDDC1();
+        for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
+        {
+            StartDDC2(Channel);
+            StartAudio(Channel);
+        }
+    }
+    else
+    {
+        m_adcLevel.store(0, std::memory_order_relaxed);
+    }
+    NotifyChange(RECEIVER_POWER);
+}
+
+bool TReceiver::CheckPower()
+{
+    if (!m_device)
+        return m_power;
+    int32_t State = m_power ? 1 : 0;
+    m_device->GetPower(&State);
+    const bool Powered = State != 0;
+    if (Powered != m_power)
+    {
+        m_power = Powered;
+        ApplyPower();
+    }
+    return m_power;
+}
+
+void TReceiver::StartDDC1()
+{
+    if (!m_power)
+        return;
+    {
+        wxMutexLocker Lock(m_ddc1Mutex);
+        m_ddc1Block.Reset();
+    }
+    m_ddc1BufferSamples = BlockSamples(m_ddc1Info.SampleRate);
+    m_device->StartDDC1(m_ddc1BufferSamples);
+}
+
+void TReceiver::StartDDC2(uint32_t Channel)
+{
+    if (!m_power)
+        return;
+    TReceiverChannel& C = m_channels[Channel];
+    {
+        wxMutexLocker Lock(C.m_ddc2Mutex);
+        C.m_ddc2Block.Reset();
+    }
+    m_device->StartDDC2(Channel, BlockSamples(m_ddc2Info.SampleRate));
+}
+
+void TReceiver::StartAudio(uint32_t Channel)
+{
+    if (!m_power)
+        return;
+    TReceiverChannel& C = m_channels[Channel];
+    {
+        wxMutexLocker Lock(C.m_audioMutex);
+        C.m_audioBlock.Reset();
+    }
+    C.m_audioBufferSamples = 2432;
+    m_device->StartAudio(Channel, C.m_audioBufferSamples);
+}

@@ -1,0 +1,275 @@
+#pragma once
+
+#include "dsp/SampleBlock.h"
+#include "receiver/ReceiverCallback.h"
+#include "receiver/ReceiverChannel.h"
+#include "receiver/VesmerAPI.h"
+
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include <atomic>
+#include <cstdint>
+
+// Receiver-wide change codes (OnReceiverChange).
+enum : uint32_t
+{
+    RECEIVER_POWER = 0,
+    RECEIVER_ATTENUATOR = 1,
+    RECEIVER_PREAMP = 2,
+    RECEIVER_PRESELECTORS = 3,
+    RECEIVER_IF_RBW = 4,
+    RECEIVER_ACTIVE_CHANNEL = 5,
+    RECEIVER_DDC1_TYPE = 6,
+    RECEIVER_DDC1_RBWS = 7,
+    RECEIVER_DDC1_RBW = 8,
+    RECEIVER_DDC1_FREQUENCY = 9,
+    RECEIVER_DDC2_TYPE = 11,
+    RECEIVER_DDC2_RBWS = 12,
+};
+
+// Channel change codes (OnChannelChange).
+enum : uint32_t
+{
+    CHANNEL_DDC2_RBW = 0,
+    CHANNEL_DDC2_FREQUENCY = 1,
+    CHANNEL_DDC2_ABSOLUTE_FREQUENCY = 2,
+    CHANNEL_DEMODULATOR_OFFSET = 3,
+    CHANNEL_FREQUENCY = 4,
+    CHANNEL_DEMODULATOR_BANDWIDTH = 5,
+    CHANNEL_DEMODULATOR_MODE = 6,
+    CHANNEL_AMS_SIDEBAND = 7,
+    CHANNEL_DSB_SIDEBAND = 8,
+    CHANNEL_ISB_SIDEBAND = 9,
+    CHANNEL_CW_TONE = 10,
+    CHANNEL_AUDIO_RBW = 14,
+    CHANNEL_VOLUME = 15,
+    CHANNEL_FLAGS = 16,
+    CHANNEL_AUDIO_FILTER_ENABLED = 18,
+    CHANNEL_AUDIO_FILTER = 19,
+    CHANNEL_AGC = 20,
+    CHANNEL_GAIN = 21,
+};
+
+// Largest IF transform.
+constexpr uint32_t MaxIFFFTSize = 65536;
+// Largest DDC1 transform.
+constexpr uint32_t MaxDDC1FFTSize = 32768;
+
+// The program's model of one opened receiver: it owns the device, keeps a copy
+// of every setting it has sent, clamps every request (requests are never
+// refused) and reports every change to its one listener. It also receives the
+// library's sample streams and turns them into spectra and audio.
+//
+// All public operations run on the user-interface thread; the stream callbacks
+// run on the library's threads. A change notification raises m_busy, during
+// which setters called by the listener do not act again (some only repeat
+// their change code so the listener shows the stored value).
+//
+// About 1.5 MB of spectrum buffers live inline: create it with new.
+class TReceiver : public IVesmerDeviceCallback
+{
+public:
+    TReceiver();
+    ~TReceiver();
+    TReceiver(const TReceiver&) = delete;
+    TReceiver& operator=(const TReceiver&) = delete;
+
+    // Info: the enumerator's record, or null for the demo receiver.
+    bool Open(const VesmerDeviceInfo* Info);
+    void Close();
+
+    void SetCallback(TReceiverCallback* Callback);
+    const VesmerDeviceInfo& GetDeviceInfo() const { return m_deviceInfo; }
+    bool IsConnected();
+
+    // Power.
+    void SetPower(bool Power);
+    bool IsPowered() const { return m_power; }
+    // Re-reads the device's power state; notices a receiver that switched
+    // itself off.
+    bool CheckPower();
+    uint16_t GetADCLevel() const { return m_adcLevel.load(std::memory_order_relaxed); }
+
+    // Front end.
+    void SetAttenuator(uint32_t Index);
+    uint32_t GetAttenuator() const { return m_attenuator; }
+    void SetPreamp(bool Preamp);
+    bool GetPreamp() const { return m_preamp; }
+    void SetPreselectors(uint32_t Low, uint32_t High);
+    void GetPreselectors(uint32_t* Low, uint32_t* High) const;
+    static uint32_t GetPreselectorLow(uint32_t Index);
+    static uint32_t GetPreselectorHigh(uint32_t Index);
+
+    // IF spectrum.
+    void SetIFRBW(uint32_t Index);
+    uint32_t GetIFRBW() const { return m_ifRBW; }
+    void GetIFRBWs(double* RBWs) const;
+
+    // DDC1.
+    uint32_t GetDDC1TypeCount() const { return m_ddc1TypeCount; }
+    void GetDDC1TypeInfo(uint32_t Type, VesmerDDCInfo* Info);
+    VesmerDDCInfo* GetDDC1Info(VesmerDDCInfo* Info) const;
+    VesmerDDCInfo* GetDDC2Info(VesmerDDCInfo* Info) const;
+    void SetDDC1Type(uint32_t Type);
+    uint32_t GetDDC1Type() const { return m_ddc1Type; }
+    void SetDDC1RBW(uint32_t Index);
+    uint32_t GetDDC1RBW() const { return m_ddc1RBW; }
+    void GetDDC1RBWs(double* RBWs) const;
+    void SetDDC1Frequency(int32_t Frequency);
+    int32_t GetDDC1Frequency() const { return m_ddc1Frequency; }
+
+    // Channels: Channel is below GetDeviceInfo().ChannelCount.
+    uint32_t GetChannelCount() const { return m_channels ? m_deviceInfo.ChannelCount : 0; }
+    void SetActiveChannel(uint32_t Channel);
+    uint32_t GetActiveChannel() const { return m_activeChannel; }
+
+    void SetDDC2Frequency(uint32_t Channel, int32_t Frequency);
+    int32_t GetDDC2Frequency(uint32_t Channel) const;
+    int32_t GetDDC2AbsoluteFrequency(uint32_t Channel) const;
+    void SetFrequency(uint32_t Channel, int32_t Frequency);
+    int32_t GetFrequency(uint32_t Channel) const;
+    void SetDemodulatorOffset(uint32_t Channel, int32_t Offset);
+    int32_t GetDemodulatorOffset(uint32_t Channel) const;
+    void SetDemodulatorBandwidth(uint32_t Channel, uint32_t Bandwidth);
+    uint32_t GetDemodulatorBandwidth(uint32_t Channel) const;
+    void GetDemodulatorOffsetRange(uint32_t Channel, int32_t* Min, int32_t* Max) const;
+    void GetDemodulatorBandwidthRange(uint32_t Channel, uint32_t* Min, uint32_t* Max) const;
+
+    void SetDemodulatorMode(uint32_t Channel, uint32_t Mode);
+    // Code, when given, receives the library's demodulator code.
+    uint32_t GetDemodulatorMode(uint32_t Channel, uint32_t* Code = nullptr) const;
+    static uint32_t GetDemodulatorModeCount();
+    static wxString GetDemodulatorModeName(uint32_t Mode);
+    void SetAMSSideband(uint32_t Channel, int32_t Sideband);
+    int32_t GetAMSSideband(uint32_t Channel) const;
+    void SetDSBSideband(uint32_t Channel, int32_t Sideband);
+    int32_t GetDSBSideband(uint32_t Channel) const;
+    void SetISBSideband(uint32_t Channel, int32_t Sideband);
+    int32_t GetISBSideband(uint32_t Channel) const;
+    void SetCWTone(uint32_t Channel, int32_t Tone);
+    int32_t GetCWTone(uint32_t Channel) const;
+
+    void SetDDC2RBW(uint32_t Channel, uint32_t Index);
+    uint32_t GetDDC2RBW(uint32_t Channel) const;
+    void GetDDC2RBWs(uint32_t Channel, double* RBWs) const;
+    void SetAudioRBW(uint32_t Channel, uint32_t Index);
+    uint32_t GetAudioRBW(uint32_t Channel) const;
+    void GetAudioRBWs(uint32_t Channel, double* RBWs) const;
+
+    void SetVolume(uint32_t Channel, uint32_t Volume);
+    uint32_t GetVolume(uint32_t Channel) const;
+    void SetMute(uint32_t Channel, bool Mute);
+    bool IsMuted(uint32_t Channel) const;
+    void SetSquelched(uint32_t Channel, bool Squelched);
+    void EnableAudioFilter(uint32_t Channel, bool Enable);
+    bool IsAudioFilterEnabled(uint32_t Channel) const;
+    void SetAudioFilter(uint32_t Channel, uint32_t Low, uint32_t High, double Deemphasis);
+    void GetAudioFilter(uint32_t Channel, uint32_t* Low, uint32_t* High, double* Deemphasis) const;
+    void SetAGC(uint32_t Channel, uint32_t AGC);
+    uint32_t GetAGC(uint32_t Channel) const;
+    void SetGain(uint32_t Channel, int32_t Gain);
+    int32_t GetGain(uint32_t Channel) const;
+
+    // Measurements, read from the device on every call.
+    float GetSignalLevel(uint32_t Channel);
+    int32_t GetTuneError(uint32_t Channel);
+    double GetAMDepth(uint32_t Channel);
+    int32_t GetFMDeviation(uint32_t Channel);
+    bool IsAMSLocked(uint32_t Channel);
+    bool IsDSBLocked(uint32_t Channel);
+    double GetCurrentGain(uint32_t Channel);
+
+    // Stream callbacks, on the library's threads.
+    void IFCallback(IVesmerDevice* Device, const int16_t* Samples, uint32_t SampleCount,
+                    uint16_t Peak, uint32_t Reserved) override;
+    void DDC1StreamCallback(IVesmerDevice* Device, const void* Samples, uint32_t SampleCount,
+                            uint32_t BitsPerSample) override;
+    int32_t IgnoredCallbackA(IVesmerDevice* Device, uint32_t Reserved1, uint32_t Reserved2,
+                             uint32_t Reserved3) override;
+    void DDC2StreamCallback(IVesmerDevice* Device, uint32_t Channel, const float* Samples,
+                            uint32_t SampleCount) override;
+    void IgnoredCallbackB(IVesmerDevice* Device, uint32_t Reserved1, uint32_t Reserved2,
+                          uint32_t Reserved3, uint32_t Reserved4, uint32_t Reserved5,
+                          uint32_t Reserved6) override;
+    void AudioStreamCallback(IVesmerDevice* Device, uint32_t Channel, const float* Reserved,
+                             float* Samples, uint32_t SampleCount) override;
+    int32_t IgnoredCallbackC(IVesmerDevice* Device, uint32_t Reserved1, uint32_t Reserved2,
+                             uint32_t Reserved3) override;
+
+private:
+    void NotifyChange(uint32_t Code);
+    void NotifyChannelChange(uint32_t Channel, uint32_t Code);
+
+    void ApplyPower();
+    void StartDDC1();
+    void StartDDC2(uint32_t Channel);
+    void StartAudio(uint32_t Channel);
+    void InitChannel(uint32_t Channel);
+
+    void UpdateCompensation();
+    void ApplyDDC1Type();
+    void ApplyDDC2Type();
+    void ApplyDDC1Frequency(bool ToDevice);
+    void ApplyDDC2Frequency(uint32_t Channel);
+    void UpdateDDC2Centre(uint32_t Channel);
+    void ApplyDemodulatorOffset(uint32_t Channel);
+    void ApplyDemodulatorBandwidth(uint32_t Channel);
+    void ApplyDemodulatorMode(uint32_t Channel);
+    void ApplyAGC(uint32_t Channel);
+    void UpdateVolumeGain(uint32_t Channel);
+    void SetChannelFlag(uint32_t Channel, uint32_t Flag, bool Set);
+    void SetDemodulatorParam(uint32_t Channel, uint32_t Code, int32_t TReceiverChannel::*Member,
+                             int32_t Value, uint32_t ChangeCode);
+    // Half the room DDC2 has to move inside DDC1; unsigned as the device
+    // reports the bandwidths.
+    uint32_t GetDDC2Half() const;
+    void ClampDDC2Frequency(uint32_t Channel);
+
+    void SetupIFSpectrum();
+    void SetupDDC1Spectrum();
+    void SetupDDC2Spectrum(uint32_t Channel);
+    void SetupAudioSpectrum(uint32_t Channel);
+    void UpdateIFCompensation();
+    void UpdateDDC1Compensation();
+    void UpdateDDC2Compensation(uint32_t Channel);
+
+    IVesmerDevice* m_device;
+    // Written on the user-interface thread, read by the stream callbacks.
+    std::atomic<TReceiverCallback*> m_callback;
+    int32_t m_busy;
+    VesmerDeviceInfo m_deviceInfo;
+    bool m_power;
+    uint32_t m_attenuator;
+    bool m_preamp;
+    TReceiverChannel* m_channels;
+    uint32_t m_activeChannel;
+    uint32_t m_ifRBW;
+    uint32_t m_ifSize;
+    float m_ifBuffer[2 * MaxIFFFTSize];
+    float m_ifWindow[MaxIFFFTSize];
+    float m_ifCompensation[MaxIFFFTSize / 2];
+    wxMutex m_ifMutex; // guards m_ifSize, m_ifBuffer, m_ifWindow, m_ifCompensation
+    // Written by the IF callback, read by the user-interface thread.
+    std::atomic<uint16_t> m_adcLevel;
+    uint32_t m_ddc1Type;
+    VesmerDDCInfo m_ddc1Info;
+    uint32_t m_ddc1TypeCount;
+    int32_t m_ddc1Frequency;
+    uint32_t m_ddc1RBW;
+    uint32_t m_ddc1Size;
+    float m_ddc1Buffer[2 * MaxDDC1FFTSize];
+    float m_ddc1Window[MaxDDC1FFTSize];
+    TSampleBlock m_ddc1Block;
+    float m_ddc1Compensation[MaxDDC1FFTSize];
+    wxMutex m_ddc1Mutex; // guards the DDC1 spectrum members and the four below
+    double m_ddc1Span;
+    double m_ddc1Offset;
+    uint32_t m_ddc1FirstBin;
+    uint32_t m_ddc1BinCount;
+    uint32_t m_ddc1BufferSamples;
+    uint32_t m_ddc2Type;
+    VesmerDDCInfo m_ddc2Info;
+    uint32_t m_preselectorLow;
+    uint32_t m_preselectorHigh;
+};
