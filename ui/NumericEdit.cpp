@@ -1,0 +1,116 @@
+#include "ui/NumericEdit.h"
+
+#include <wx/panel.h>
+
+const wxEventType EVT_NUMERIC_EDIT_CHANGED = wxNewEventType();
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(TNumericEdit, wxTextCtrl)
+    EVT_SET_FOCUS(TNumericEdit::OnSetFocus)
+    EVT_KILL_FOCUS(TNumericEdit::OnKillFocus)
+    EVT_IDLE(TNumericEdit::OnIdle)
+    EVT_KEY_DOWN(TNumericEdit::OnKeyDown)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    TNumericEdit::TNumericEdit(wxWindow* Parent, wxWindowID Id, int64_t Value, int64_t Min,
+                               int64_t Max, const wxPoint& Position, const wxSize& Size)
+    : wxTextCtrl(Parent, Id, wxEmptyString, Position, Size, wxTE_RIGHT | wxTE_PROCESS_ENTER,
+                 wxDefaultValidator, "text"),
+      m_min(Min), m_max(Max), m_value(Value), m_editing(false), m_selectAllPending(false)
+{
+}
+
+TNumericEdit::~TNumericEdit() = default;
+
+void TNumericEdit::SetNumericValue(int64_t Value)
+{
+    if (Value < m_min)
+        Value = m_min;
+    else if (Value > m_max)
+        Value = m_max;
+    if (Value == m_value)
+        return;
+    m_value = Value;
+    UpdateText();
+    SendValueChanged();
+}
+
+void TNumericEdit::UpdateText()
+{
+    SetValue(FormatValue(m_value));
+}
+
+void TNumericEdit::SendValueChanged()
+{
+    wxNotifyEvent Event(EVT_NUMERIC_EDIT_CHANGED, GetId());
+    ProcessEvent(Event);
+}
+
+void TNumericEdit::OnSetFocus(wxFocusEvent& Event)
+{
+    Event.Skip();
+    // Selecting now would be undone by the toolkit's own focus handling, which
+    // places the caret after this handler; the idle event comes after it.
+    m_selectAllPending = true;
+    m_editing = true;
+}
+
+void TNumericEdit::OnKillFocus(wxFocusEvent& Event)
+{
+    Event.Skip();
+    if (m_editing)
+    {
+        TakeText();
+        m_editing = false;
+    }
+}
+
+void TNumericEdit::OnIdle(wxIdleEvent& Event)
+{
+    if (m_selectAllPending)
+    {
+        m_selectAllPending = false;
+        if (wxWindow::FindFocus() == this)
+            SelectAll();
+    }
+    Event.Skip();
+}
+
+void TNumericEdit::OnKeyDown(wxKeyEvent& Event)
+{
+    switch (Event.GetKeyCode())
+    {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        m_editing = false;
+        TakeText();
+        LeaveToParent();
+        break;
+    case WXK_ESCAPE:
+        m_editing = false;
+        UpdateText();
+        LeaveToParent();
+        break;
+    default:
+        Event.Skip();
+        break;
+    }
+}
+
+void TNumericEdit::TakeText()
+{
+    int64_t Value;
+    if (ParseValue(GetValue(), Value))
+        SetNumericValue(Value);
+    else
+        UpdateText();
+}
+
+void TNumericEdit::LeaveToParent()
+{
+    // The kill-focus event that follows finds m_editing cleared and leaves the
+    // text alone.
+    if (wxPanel* Panel = wxDynamicCast(GetParent(), wxPanel))
+        Panel->SetFocusIgnoringChildren();
+}

@@ -1,0 +1,460 @@
+#include "ui/Spectrum.h"
+
+#include "ui/FormatFrequency.h"
+#include "ui/SpectrumScale.h"
+#include "ui/TraceReduction.h"
+
+#include <cmath>
+#include <cstring>
+#include <wx/dcbuffer.h>
+
+const wxEventType EVT_SPECTRUM_DATA = wxNewEventType();
+
+namespace
+{
+
+const wxColour BandColour(0, 56, 0);
+const wxColour ScaleColour(255, 255, 255);
+const wxColour ScaleColourDisabled(128, 128, 128);
+const wxColour AxisColour(224, 224, 224);
+const wxColour AxisColourDisabled(112, 112, 112);
+const wxColour TuneLineColour(255, 0, 0);
+const wxColour TraceColour(48, 224, 0);
+const wxColour CaptionColour(255, 96, 48);
+const wxColour CaptionColourDisabled(128, 48, 32);
+
+// Truncates toward zero like a plain conversion, but a coordinate far outside
+// any window (or NaN from a broken level) cannot overflow the int: such points
+// are clipped when drawn, and at this distance the visible part of a line to
+// them does not move.
+int ToPixel(double Value)
+{
+    constexpr double Limit = 1 << 24;
+    if (!(Value > -Limit))
+        return -static_cast<int>(Limit);
+    if (Value > Limit)
+        return static_cast<int>(Limit);
+    return static_cast<int>(Value);
+}
+
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(TSpectrum, wxPanel)
+    EVT_PAINT(TSpectrum::OnPaint)
+    EVT_SIZE(TSpectrum::OnSize)
+    EVT_ERASE_BACKGROUND(TSpectrum::OnEraseBackground)
+    EVT_COMMAND(wxID_ANY, EVT_SPECTRUM_DATA, TSpectrum::OnDataReady)
+    EVT_LEFT_DOWN(TSpectrum::OnLeftDown)
+    EVT_LEFT_UP(TSpectrum::OnLeftUp)
+    EVT_MOTION(TSpectrum::OnMotion)
+    EVT_MOUSE_CAPTURE_LOST(TSpectrum::OnMouseCaptureLost)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    TSpectrum::TSpectrum(wxWindow* Parent, wxWindowID Id, const wxPoint& Position,
+                         const wxSize& Size)
+    : wxPanel(Parent, Id, Position, Size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE, "panel"),
+      m_span(20000), m_centreFrequency(15000000), m_minLevel(-140),
+      m_bandMode(SPECTRUM_BAND_CENTRED), m_tuneFrequency(15000000), m_bandWidth(10000),
+      m_relative(false), m_pixelsPerHz(0), m_hzPerPixel(0), m_frequencyStep(0), m_pixelsPerDb(0),
+      m_levelStep(0), m_mutex(wxMUTEX_RECURSIVE), m_levelCount(0), m_eventPending(false),
+      m_levelsValid(false), m_dataWidth(0), m_dataOffset(0), m_pointsValid(false), m_pointCount(0),
+      m_drawCount(0), m_dragging(false)
+{
+    UpdateLayout();
+}
+
+TSpectrum::~TSpectrum() = default;
+
+void TSpectrum::SetData(const float* Levels, uint32_t Count, double Width, double Offset)
+{
+    if (Count == 0)
+        return;
+    wxMutexLocker Lock(m_mutex);
+    if (Count != m_levelCount)
+    {
+        m_levels.reset(new float[Count]);
+        m_levelCount = Count;
+    }
+    memcpy(m_levels.get(), Levels, Count * sizeof(float));
+    m_dataWidth = Width;
+    m_dataOffset = Offset;
+    m_levelsValid = true;
+    if (!m_eventPending)
+    {
+        m_eventPending = true;
+        // A plain command event carries no string, so posting it from a
+        // library thread shares nothing with the GUI thread.
+        wxCommandEvent Event(EVT_SPECTRUM_DATA, 0);
+        AddPendingEvent(Event);
+    }
+}
+
+void TSpectrum::Clear()
+{
+    {
+        wxMutexLocker Lock(m_mutex);
+        m_levelsValid = false;
+        m_eventPending = false;
+    }
+    m_pointsValid = false;
+    Refresh(false);
+}
+
+void TSpectrum::SetSpan(int32_t Span)
+{
+    if (Span == m_span)
+        return;
+    m_span = Span;
+    UpdateLayout();
+    UpdatePoints();
+    Refresh(false);
+}
+
+void TSpectrum::SetCentreFrequency(int64_t Frequency)
+{
+    if (Frequency == m_centreFrequency)
+        return;
+    m_centreFrequency = Frequency;
+    Refresh(false);
+}
+
+void TSpectrum::SetMinLevel(int32_t Level)
+{
+    if (Level >= -9)
+        Level = -10;
+    if (Level == m_minLevel)
+        return;
+    m_minLevel = Level;
+    UpdateLayout();
+    UpdatePoints();
+    Refresh(false);
+}
+
+void TSpectrum::SetBandMode(int Mode, bool Relative)
+{
+    if (Mode == m_bandMode && Relative == m_relative)
+        return;
+    m_bandMode = Mode;
+    m_relative = Relative;
+    Refresh(false);
+}
+
+void TSpectrum::SetTuneFrequency(int64_t Frequency)
+{
+    if (Frequency == m_tuneFrequency)
+        return;
+    m_tuneFrequency = Frequency;
+    Refresh(false);
+}
+
+void TSpectrum::SetBandWidth(int32_t Width)
+{
+    if (Width == m_bandWidth)
+        return;
+    m_bandWidth = Width;
+    Refresh(false);
+}
+
+void TSpectrum::SetCaption(const wxString& Caption)
+{
+    m_caption = Caption;
+    Refresh(false);
+}
+
+bool TSpectrum::Enable(bool Enable)
+{
+    if (!Enable)
+    {
+        m_dragging = false;
+        // A drag ended this way gets no button-up that would release the mouse.
+        if (HasCapture())
+            ReleaseMouse();
+    }
+    const bool Result = wxPanel::Enable(Enable);
+    Refresh(false);
+    return Result;
+}
+
+void TSpectrum::UpdateLayout()
+{
+    // "-999" stands for the widest dB label.
+    int TextWidth = 0;
+    int TextHeight = 0;
+    GetTextExtent("-999", &TextWidth, &TextHeight);
+
+    const wxSize Client = GetClientSize();
+    const int Left = TextWidth + 4;
+    const int Top = TextHeight / 2 + 2;
+    int Width = Client.x - 5 - Left + 1;
+    int Height = Client.y - TextHeight - 4 - Top + 1;
+    if (Width < 10)
+        Width = 10;
+    if (Height < 10)
+        Height = 10;
+    m_plotRect = wxRect(Left, Top, Width, Height);
+
+    m_pixelsPerHz = (Width - 2) / static_cast<double>(m_span);
+    m_hzPerPixel = m_span / static_cast<double>(Width - 2);
+    m_frequencyStep = ChooseFrequencyStep(m_hzPerPixel);
+    m_pixelsPerDb = (Height - 1) / static_cast<double>(-m_minLevel);
+    m_levelStep = ChooseLevelStep(TextHeight, m_pixelsPerDb);
+}
+
+void TSpectrum::UpdatePoints()
+{
+    wxMutexLocker Lock(m_mutex);
+    if (!m_levelsValid)
+        return;
+    if (m_pointCount != static_cast<int32_t>(m_levelCount))
+    {
+        m_points.reset(new wxPoint[m_levelCount]);
+        m_drawPoints.reset(new wxPoint[m_levelCount]);
+        m_pointCount = m_levelCount;
+    }
+
+    const double X0 = std::trunc(-m_dataOffset * m_pixelsPerHz);
+    const double Dx = (m_dataWidth / (m_levelCount + 1.0)) * m_pixelsPerHz;
+    const double Left = m_plotRect.GetLeft();
+    const double Bottom = m_plotRect.GetBottom();
+    for (int32_t I = 0; I < m_pointCount; ++I)
+    {
+        m_points[I].x = ToPixel(Left + X0 + I * Dx);
+        m_points[I].y = ToPixel(Bottom - (m_levels[I] - m_minLevel) * m_pixelsPerDb);
+    }
+    m_drawCount = ReduceTrace(m_points.get(), m_pointCount, m_drawPoints.get());
+    m_pointsValid = true;
+}
+
+void TSpectrum::TuneAt(const wxPoint& Point)
+{
+    if (!m_plotRect.Contains(Point))
+        return;
+    int64_t Frequency =
+        static_cast<int64_t>((Point.x - m_plotRect.GetLeft()) * m_hzPerPixel + 0.5 - m_span / 2);
+    int64_t Min;
+    int64_t Max;
+    switch (m_bandMode)
+    {
+    case SPECTRUM_BAND_CENTRED:
+        Max = (static_cast<int64_t>(m_span) - m_bandWidth) / 2;
+        Min = -Max;
+        break;
+    case SPECTRUM_BAND_LOWER:
+        Max = m_span / 2;
+        Min = m_bandWidth - m_span / 2;
+        break;
+    case SPECTRUM_BAND_UPPER:
+        Min = (-static_cast<int64_t>(m_span)) / 2;
+        Max = m_span / 2 - static_cast<int64_t>(m_bandWidth);
+        break;
+    default:
+        return;
+    }
+    // A band wider than the span has Min above Max: left of Min gives Min,
+    // anything else Max.
+    if (Frequency < Min)
+        Frequency = Min;
+    else if (Frequency > Max)
+        Frequency = Max;
+    if (!m_relative)
+        Frequency += m_centreFrequency;
+
+    TSpectrumTuneEvent Event(GetId(), Frequency);
+    ProcessEvent(Event);
+}
+
+void TSpectrum::DrawBand(wxDC& Dc, int& TuneX)
+{
+    TuneX = -1;
+    if (!IsEnabled() || m_bandMode == SPECTRUM_BAND_NONE)
+        return;
+
+    double Offset = static_cast<double>(m_tuneFrequency);
+    if (!m_relative)
+        Offset -= static_cast<double>(m_centreFrequency);
+    const double Mid = Offset + m_span * 0.5;
+    double Low;
+    double High;
+    switch (m_bandMode)
+    {
+    case SPECTRUM_BAND_CENTRED:
+        Low = Mid - m_bandWidth * 0.5;
+        High = Mid + m_bandWidth * 0.5;
+        break;
+    case SPECTRUM_BAND_LOWER:
+        Low = Mid - m_bandWidth;
+        High = Mid;
+        break;
+    case SPECTRUM_BAND_UPPER:
+        Low = Mid;
+        High = Mid + m_bandWidth;
+        break;
+    default:
+        return;
+    }
+    int BandX1 = ToPixel(Low * m_pixelsPerHz + 0.5);
+    int BandX2 = ToPixel(High * m_pixelsPerHz + 0.5);
+    const int BandX = ToPixel(Mid * m_pixelsPerHz + 0.5);
+    const int Width = m_plotRect.GetWidth();
+    if (BandX2 < 0 || BandX1 >= Width)
+        return;
+
+    if (BandX1 < 0)
+        BandX1 = 0;
+    if (BandX2 > Width - 1)
+        BandX2 = Width - 1;
+    const int Left = m_plotRect.GetLeft();
+    Dc.SetPen(wxPen(BandColour, 1, wxPENSTYLE_SOLID));
+    Dc.SetBrush(wxBrush(BandColour, wxBRUSHSTYLE_SOLID));
+    Dc.DrawRectangle(Left + BandX1, m_plotRect.GetTop(), BandX2 - BandX1 + 1,
+                     m_plotRect.GetHeight());
+    if (BandX >= 0 && BandX < Width)
+        TuneX = Left + BandX;
+}
+
+void TSpectrum::DrawFrequencyScale(wxDC& Dc)
+{
+    const int64_t Start = m_centreFrequency - m_span / 2;
+    int64_t Frequency =
+        static_cast<int64_t>(static_cast<int64_t>(Start / m_frequencyStep) * m_frequencyStep);
+    double X = m_plotRect.GetLeft() + (Frequency - Start) * m_pixelsPerHz;
+    const double Spacing = m_frequencyStep * m_pixelsPerHz;
+    const int Bottom = m_plotRect.GetBottom();
+    for (;;)
+    {
+        const int Xi = ToPixel(X + 0.5);
+        if (Xi > m_plotRect.GetRight())
+            break;
+        if (Xi >= m_plotRect.GetLeft())
+        {
+            Dc.DrawLine(Xi, Bottom, Xi, Bottom + 2);
+            const wxString Label = FormatFrequency(Frequency);
+            const int LabelWidth = Dc.GetTextExtent(Label).x;
+            int LabelX = Xi - LabelWidth / 2;
+            if (LabelX < m_plotRect.GetLeft())
+                LabelX = m_plotRect.GetLeft();
+            else if (LabelX + LabelWidth > m_plotRect.GetRight() + 1)
+                LabelX = m_plotRect.GetRight() + 1 - LabelWidth;
+            Dc.DrawText(Label, LabelX, Bottom + 2);
+        }
+        X += Spacing;
+        Frequency = static_cast<int64_t>(Frequency + m_frequencyStep);
+    }
+}
+
+void TSpectrum::DrawLevelScale(wxDC& Dc)
+{
+    double Y = m_plotRect.GetTop();
+    const double Spacing = m_levelStep * m_pixelsPerDb;
+    const int Left = m_plotRect.GetLeft();
+    for (int Level = 0;; Level -= m_levelStep)
+    {
+        const int Yi = ToPixel(Y + 0.5);
+        if (Yi > m_plotRect.GetBottom())
+            break;
+        Dc.DrawLine(Left, Yi, Left - 2, Yi);
+        const wxString Label = wxString::Format("%d", Level);
+        const wxSize Extent = Dc.GetTextExtent(Label);
+        Dc.DrawText(Label, Left - 2 - Extent.x, Yi - Extent.y / 2);
+        Y += Spacing;
+    }
+}
+
+void TSpectrum::OnPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC Dc(this, wxBUFFER_CLIENT_AREA);
+    const bool Enabled = IsEnabled();
+    const wxSize Client = GetClientSize();
+
+    Dc.SetPen(*wxBLACK_PEN);
+    Dc.SetBrush(*wxBLACK_BRUSH);
+    Dc.DrawRectangle(0, 0, Client.x, Client.y);
+
+    int TuneX;
+    DrawBand(Dc, TuneX);
+
+    const wxColour& Scale = Enabled ? ScaleColour : ScaleColourDisabled;
+    Dc.SetFont(GetFont());
+    Dc.SetTextForeground(Scale);
+    Dc.SetTextBackground(*wxBLACK);
+    Dc.SetPen(wxPen(Scale, 1, wxPENSTYLE_SOLID));
+    DrawFrequencyScale(Dc);
+    DrawLevelScale(Dc);
+
+    Dc.SetPen(wxPen(Enabled ? AxisColour : AxisColourDisabled, 1, wxPENSTYLE_SOLID));
+    Dc.DrawLine(m_plotRect.GetTopLeft(), m_plotRect.GetBottomLeft());
+    Dc.DrawLine(m_plotRect.GetBottomLeft(), m_plotRect.GetBottomRight());
+    if (TuneX >= 0)
+    {
+        Dc.SetPen(wxPen(TuneLineColour, 1, wxPENSTYLE_SOLID));
+        Dc.DrawLine(TuneX, m_plotRect.GetTop(), TuneX, m_plotRect.GetBottom());
+    }
+
+    if (m_pointsValid && Enabled && m_drawCount > 0)
+    {
+        Dc.SetClippingRegion(m_plotRect);
+        Dc.SetPen(wxPen(TraceColour, 1, wxPENSTYLE_SOLID));
+        Dc.DrawLines(m_drawCount, m_drawPoints.get());
+        Dc.DestroyClippingRegion();
+    }
+
+    if (!m_caption.empty())
+    {
+        Dc.SetTextForeground(Enabled ? CaptionColour : CaptionColourDisabled);
+        Dc.SetTextBackground(wxColour(0, 0, 0, 0));
+        const int CaptionWidth = Dc.GetTextExtent(m_caption).x;
+        Dc.DrawText(m_caption, m_plotRect.GetRight() + 1 - CaptionWidth, m_plotRect.GetTop());
+    }
+}
+
+void TSpectrum::OnSize(wxSizeEvent&)
+{
+    UpdateLayout();
+    UpdatePoints();
+}
+
+void TSpectrum::OnEraseBackground(wxEraseEvent&) {}
+
+void TSpectrum::OnDataReady(wxCommandEvent&)
+{
+    {
+        wxMutexLocker Lock(m_mutex);
+        m_eventPending = false;
+        UpdatePoints();
+    }
+    Refresh(false);
+}
+
+void TSpectrum::OnLeftDown(wxMouseEvent& Event)
+{
+    m_dragging = true;
+    if (!HasCapture())
+        CaptureMouse();
+    TuneAt(Event.GetPosition());
+    Event.Skip();
+}
+
+void TSpectrum::OnLeftUp(wxMouseEvent& Event)
+{
+    if (m_dragging)
+    {
+        m_dragging = false;
+        if (HasCapture())
+            ReleaseMouse();
+    }
+    Event.Skip();
+}
+
+void TSpectrum::OnMotion(wxMouseEvent& Event)
+{
+    if (m_dragging)
+        TuneAt(Event.GetPosition());
+    Event.Skip();
+}
+
+void TSpectrum::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
+{
+    m_dragging = false;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "ui/SpectrumTuneEvent.h"
+
+#include <cstdint>
+#include <memory>
+#include <wx/panel.h>
+#include <wx/thread.h>
+
+// Posted by a spectrum display to itself when a level block has arrived.
+extern const wxEventType EVT_SPECTRUM_DATA;
+
+// How the tuned band lies around the tune frequency.
+enum
+{
+    SPECTRUM_BAND_NONE = 0,    // no band, no tune line, no tuning by mouse
+    SPECTRUM_BAND_CENTRED = 1, // tune - width/2 ... tune + width/2
+    SPECTRUM_BAND_LOWER = 2,   // tune - width ... tune
+    SPECTRUM_BAND_UPPER = 3    // tune ... tune + width
+};
+
+// A power spectrum (dB against frequency) on a black plot with a dB scale on
+// the left and a frequency scale below, the tuned band marked on it. Clicking
+// or dragging with the left button tunes: the widget sends a
+// TSpectrumTuneEvent to its parent.
+//
+// SetData may be called from any thread; it copies the block and posts one
+// event to the widget, which draws the newest block on the GUI thread.
+// Everything else runs on the GUI thread.
+class TSpectrum : public wxPanel
+{
+public:
+    TSpectrum(wxWindow* Parent, wxWindowID Id, const wxPoint& Position = wxDefaultPosition,
+              const wxSize& Size = wxDefaultSize);
+    ~TSpectrum() override;
+
+    // Levels in dB, lowest frequency first. Width / (Count + 1) is the spacing
+    // of the levels in Hz, Offset the distance in Hz from the first level to
+    // the plot's left edge.
+    void SetData(const float* Levels, uint32_t Count, double Width, double Offset);
+    // Removes the trace until the next block.
+    void Clear();
+
+    void SetSpan(int32_t Span);
+    void SetCentreFrequency(int64_t Frequency);
+    // The top of the plot is 0 dB; the scale spans at least 10 dB.
+    void SetMinLevel(int32_t Level);
+    void SetBandMode(int Mode, bool Relative);
+    void SetTuneFrequency(int64_t Frequency);
+    void SetBandWidth(int32_t Width);
+    void SetCaption(const wxString& Caption);
+
+    bool Enable(bool Enable = true) override;
+
+    int32_t GetSpan() const { return m_span; }
+    int64_t GetCentreFrequency() const { return m_centreFrequency; }
+    int32_t GetMinLevel() const { return m_minLevel; }
+    int GetBandMode() const { return m_bandMode; }
+    bool IsRelative() const { return m_relative; }
+    int64_t GetTuneFrequency() const { return m_tuneFrequency; }
+    int32_t GetBandWidth() const { return m_bandWidth; }
+    const wxString& GetCaption() const { return m_caption; }
+    const wxRect& GetPlotRect() const { return m_plotRect; }
+    double GetFrequencyStep() const { return m_frequencyStep; }
+    int32_t GetLevelStep() const { return m_levelStep; }
+    double GetPixelsPerDb() const { return m_pixelsPerDb; }
+    bool IsDragging() const { return m_dragging; }
+    // The trace in window pixels, one point per level; empty when none is shown.
+    int GetPointCount() const { return m_pointsValid ? m_pointCount : 0; }
+    const wxPoint* GetPoints() const { return m_points.get(); }
+
+private:
+    void UpdateLayout();
+    void UpdatePoints();
+    void TuneAt(const wxPoint& Point);
+
+    void DrawBand(wxDC& Dc, int& TuneX);
+    void DrawFrequencyScale(wxDC& Dc);
+    void DrawLevelScale(wxDC& Dc);
+
+    void OnPaint(wxPaintEvent& Event);
+    void OnSize(wxSizeEvent& Event);
+    void OnEraseBackground(wxEraseEvent& Event);
+    void OnDataReady(wxCommandEvent& Event);
+    void OnLeftDown(wxMouseEvent& Event);
+    void OnLeftUp(wxMouseEvent& Event);
+    void OnMotion(wxMouseEvent& Event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& Event);
+
+    int32_t m_span;
+    int64_t m_centreFrequency;
+    int32_t m_minLevel;
+    wxString m_caption;
+    wxRect m_plotRect;
+    int m_bandMode;
+    int64_t m_tuneFrequency;
+    int32_t m_bandWidth;
+    bool m_relative;
+    double m_pixelsPerHz;
+    double m_hzPerPixel;
+    double m_frequencyStep;
+    double m_pixelsPerDb;
+    int32_t m_levelStep;
+
+    // Guards the level block below, which library threads write in SetData.
+    // Recursive: OnDataReady holds it while UpdatePoints takes it again.
+    wxMutex m_mutex;
+    std::unique_ptr<float[]> m_levels;
+    uint32_t m_levelCount;
+    bool m_eventPending;
+    bool m_levelsValid;
+    double m_dataWidth;
+    double m_dataOffset;
+
+    // GUI thread only.
+    bool m_pointsValid;
+    std::unique_ptr<wxPoint[]> m_points;
+    int32_t m_pointCount;
+    // The trace as drawn: m_points with each pixel column's run cut down to
+    // its ends and extremes (same pixels, far fewer segments).
+    std::unique_ptr<wxPoint[]> m_drawPoints;
+    int32_t m_drawCount;
+    bool m_dragging;
+
+    wxDECLARE_EVENT_TABLE();
+};
