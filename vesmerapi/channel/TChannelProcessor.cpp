@@ -4,12 +4,7 @@
 #include <cstring>
 
 #include "receiver/VesmerAPI.h"
-
-class TChannelChain
-{
-public:
-    uint64_t m_audioPhase = 0;
-};
+#include "vesmerapi/channel/TChannelChain.h"
 
 TChannelProcessor::TChannelProcessor() = default;
 TChannelProcessor::~TChannelProcessor() = default;
@@ -17,19 +12,29 @@ TChannelProcessor::~TChannelProcessor() = default;
 bool TChannelProcessor::Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRate,
                                   uint32_t Ddc2Bandwidth, uint32_t MaxInput)
 {
+    m_chain.reset();
     if (Ddc2SampleRate == 0 || Ddc1SampleRate % Ddc2SampleRate != 0 || Ddc2Bandwidth == 0 ||
         MaxInput == 0)
         return false;
+    TSettings Settings;
+    {
+        std::lock_guard<std::mutex> Lock(m_settingsLock);
+        Settings = m_settings;
+        m_appliedVersion = m_settingsVersion.load(std::memory_order_relaxed);
+    }
+    auto Chain = std::make_unique<TChannelChain>(m_meters);
+    if (!Chain->Configure(Ddc1SampleRate, Ddc2SampleRate, Ddc2Bandwidth, MaxInput, Settings))
+        return false;
     m_decimation = Ddc1SampleRate / Ddc2SampleRate;
     m_ddc2SampleRate = Ddc2SampleRate;
-    m_chain = std::make_unique<TChannelChain>();
+    m_chain = std::move(Chain);
     return true;
 }
 
 void TChannelProcessor::Reset()
 {
     if (m_chain)
-        m_chain->m_audioPhase = 0;
+        m_chain->Reset();
 }
 
 template <typename TChange> void TChannelProcessor::Change(TChange&& Apply)
@@ -111,29 +116,37 @@ void TChannelProcessor::Process(const std::complex<float>* Input, uint32_t Count
                                 std::complex<float>* Ddc2, uint32_t* Ddc2Count, float* Audio,
                                 uint32_t* AudioCount)
 {
-    (void)Input;
-    *Ddc2Count = 0;
-    *AudioCount = 0;
-    if (!m_chain)
+    if (Ddc2Count)
+        *Ddc2Count = 0;
+    if (AudioCount)
+        *AudioCount = 0;
+    if (!m_chain || !Input)
         return;
-    uint32_t Out = 0;
-    for (uint32_t i = 0; i < Count; i++)
-        if (++m_chain->m_audioPhase % m_decimation == 0)
-            Ddc2[Out++] = 0.0f;
-    *Ddc2Count = Out;
-    uint32_t AudioOut = 0;
-    for (uint32_t i = 0; i < Out; i++)
-        Audio[AudioOut++] = 0.0f;
-    *AudioCount = AudioOut;
+    // Take new settings only if no setter holds the lock right now; otherwise they
+    // apply from the next block, and the streaming thread never waits.
+    const uint32_t Version = m_settingsVersion.load(std::memory_order_acquire);
+    if (Version != m_appliedVersion)
+    {
+        std::unique_lock<std::mutex> Lock(m_settingsLock, std::try_to_lock);
+        if (Lock.owns_lock())
+        {
+            const TSettings Settings = m_settings;
+            m_appliedVersion = m_settingsVersion.load(std::memory_order_relaxed);
+            Lock.unlock();
+            m_chain->Apply(Settings);
+        }
+    }
+    m_chain->Process(Input, Count, Ddc2, Ddc2Count, Audio, AudioCount);
 }
 
 uint32_t TChannelProcessor::GetMaxDDC2Output(uint32_t Count) const
 {
-    return Count / m_decimation + 1;
+    return m_chain ? m_chain->GetMaxDDC2Output(Count) : 0;
 }
+
 uint32_t TChannelProcessor::GetMaxAudioOutput(uint32_t Count) const
 {
-    return Count / m_decimation + 1;
+    return m_chain ? m_chain->GetMaxAudioOutput(Count) : 0;
 }
 
 float TChannelProcessor::GetSignalLevel() const

@@ -1,0 +1,40 @@
+// Automatic gain control on the demodulated audio, or a fixed gain while it is off.
+//
+// The AGC follows the audio's peak envelope: the envelope rises towards a larger
+// magnitude with the attack time constant and falls with the decay time constant, and
+// the gain is the reference level divided by the envelope, so a steady signal leaves
+// with its peaks at the reference level (dB relative to full-scale 1.0). The gain never
+// exceeds MaxGain, which keeps silence from being raised to full level at once.
+// Output is limited to -1.0 .. +1.0.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+class TAGC
+{
+public:
+    static constexpr double MaxGainDB = 120.0;
+
+    void Configure(double SampleRate);
+    void Reset();
+    // Attack and decay in seconds, reference in dB relative to full scale.
+    void SetParams(double AttackTime, double DecayTime, double ReferenceLevel);
+    void SetEnabled(bool Enabled) { m_enabled = Enabled; }
+    void SetManualGain(double GainDB);
+    // In place.
+    void Process(float* Data, uint32_t Count);
+    double GetGainDB() const; // the gain applied to the last sample
+
+private:
+    double m_rate = 48000.0;
+    bool m_enabled = true;
+    float m_attack = 1.0f; // per-sample smoothing factors
+    float m_decay = 1.0f;
+    float m_reference = 1.0f;
+    float m_manualGain = 1.0f;
+    float m_minEnvelope = 0.0f;
+    float m_envelope = 0.0f;
+    double m_attackTime = 0.025;
+    double m_decayTime = 4.0;
+};

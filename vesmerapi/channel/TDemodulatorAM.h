@@ -1,0 +1,20 @@
+// Envelope detector: the carrier level is removed from the envelope, leaving the audio,
+// and the ratio of the audio's peak to the carrier is the modulation depth.
+#pragma once
+
+#include "vesmerapi/channel/TDemodulator.h"
+
+class TDemodulatorAM : public TDemodulator
+{
+public:
+    using TDemodulator::TDemodulator;
+    bool Configure(double SampleRate) override;
+    void Reset() override;
+    void Process(const std::complex<float>* Input, uint32_t Count, float* Output) override;
+
+private:
+    float m_smoothing = 0.0f;
+    float m_carrier = 0.0f;
+    float m_audioPower = 0.0f;
+    bool m_started = false;
+};

@@ -1,0 +1,56 @@
+#include "vesmerapi/channel/TDemodulatorSync.h"
+
+#include <cmath>
+
+#include "vesmerapi/channel/TSignalMeter.h"
+
+namespace
+{
+constexpr double LoopBandwidth = 30.0; // Hz
+constexpr double DCTime = 0.1;         // s, removal of the carrier from the audio
+} // namespace
+
+TDemodulatorSync::TDemodulatorSync(TChannelProcessor::TMeters& Meters, TCarrierLoop::TKind Kind,
+                                   const TSignalMeter& Estimate)
+    : TDemodulator(Meters), m_kind(Kind), m_estimate(Estimate)
+{
+}
+
+bool TDemodulatorSync::Configure(double SampleRate)
+{
+    m_loop.Configure(m_kind, SampleRate, LoopBandwidth);
+    m_dcSmoothing = static_cast<float>(1.0 - std::exp(-1.0 / (DCTime * SampleRate)));
+    Reset();
+    return true;
+}
+
+void TDemodulatorSync::Reset()
+{
+    m_loop.Reset();
+    m_selector.Reset();
+    m_dc = 0.0f;
+}
+
+void TDemodulatorSync::Process(const std::complex<float>* Input, uint32_t Count, float* Output)
+{
+    // Out of lock, start from the measured centre of the signal's energy, which for a
+    // carrier or for balanced sidebands is the carrier frequency.
+    if (!m_loop.IsLocked())
+        m_loop.SeedFrequency(m_estimate.GetFrequency());
+    float DC = m_dc;
+    for (uint32_t i = 0; i < Count; i++)
+    {
+        const float Audio = m_selector.Step(m_loop.Step(Input[i]));
+        DC += m_dcSmoothing * (Audio - DC);
+        Output[i] = Audio - DC;
+    }
+    m_dc = DC;
+    m_loop.EndBlock();
+    const bool Locked = m_loop.IsLocked();
+    if (m_kind == TCarrierLoop::TKind::Carrier)
+        m_meters.AMSLocked.store(Locked, std::memory_order_relaxed);
+    else
+        m_meters.DSBLocked.store(Locked, std::memory_order_relaxed);
+    m_meters.TuneError.store(static_cast<int32_t>(std::lround(m_loop.GetFrequency())),
+                             std::memory_order_relaxed);
+}

@@ -1,0 +1,30 @@
+// Synchronous detectors: AMS tracks the carrier with a phase-locked loop, DSB recovers
+// the suppressed carrier with a Costas loop. Either then takes the lower, upper or both
+// sidebands of the derotated signal. The loop's frequency is the tuning error.
+#pragma once
+
+#include "vesmerapi/channel/TCarrierLoop.h"
+#include "vesmerapi/channel/TDemodulator.h"
+#include "vesmerapi/channel/TSidebandSelector.h"
+
+class TSignalMeter;
+
+class TDemodulatorSync : public TDemodulator
+{
+public:
+    // Estimate: the channel's mean-frequency meter, used to pull the loop in.
+    TDemodulatorSync(TChannelProcessor::TMeters& Meters, TCarrierLoop::TKind Kind,
+                     const TSignalMeter& Estimate);
+    bool Configure(double SampleRate) override;
+    void Reset() override;
+    void Process(const std::complex<float>* Input, uint32_t Count, float* Output) override;
+    void SetSideband(int32_t Sideband) { m_selector.SetSideband(Sideband); }
+
+private:
+    TCarrierLoop::TKind m_kind;
+    const TSignalMeter& m_estimate;
+    TCarrierLoop m_loop;
+    TSidebandSelector m_selector{1.0f};
+    float m_dcSmoothing = 0.0f;
+    float m_dc = 0.0f;
+};
