@@ -41,6 +41,8 @@ public:
     bool IsOpen();
     bool IsFloatFormat() const { return m_floatFormat; }
     uint32_t GetBufferSamples() const { return m_bufferSamples; }
+    // Buffers handed to the output and not yet given back.
+    int32_t GetQueuedCount() const { return m_queuedCount; }
 
 private:
     void ThreadProc();

@@ -1,0 +1,171 @@
+// The player through the real ALSA layer. A configuration of the test's own
+// routes "default" to ALSA's file plugin over the null device, so the test
+// needs no sound card and can read back exactly what reached ALSA.
+#include "audio/AudioPlayer.h"
+
+#include <alsa/asoundlib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+std::filesystem::path TestDirectory;
+
+std::filesystem::path OutputPath()
+{
+    return TestDirectory / "out.raw";
+}
+
+// Replaces "default" and makes ALSA read its configuration again.
+void RouteDefault(const std::string& Slave)
+{
+    std::ofstream(TestDirectory / "asound.conf")
+        << "pcm.!default {\n  type file\n  slave.pcm " << Slave << "\n  file \""
+        << OutputPath().string() << "\"\n  format \"raw\"\n}\n";
+    std::filesystem::remove(OutputPath());
+    snd_config_update_free_global();
+}
+
+const std::string NullDevice = "\"null\"";
+// Takes only linear formats, so float is refused.
+const std::string SixteenBitOnly = "{ type linear; slave { pcm \"null\"; format S16_LE } }";
+
+std::vector<uint8_t> ReadOutput()
+{
+    std::ifstream File(OutputPath(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+}
+
+// A tone that also goes over range, so the 16-bit form shows the clipping.
+std::vector<float> MakeSignal(uint32_t Count)
+{
+    std::vector<float> Signal(Count);
+    for (uint32_t i = 0; i < Count; i++)
+        Signal[i] = float(1.2 * std::sin(2.0 * M_PI * 441.0 * i / 48000.0) + i * 1e-6);
+    return Signal;
+}
+
+// Plays Signal, a whole number of three-buffer starts, in blocks of a
+// receiver's size, and waits (bounded) until ALSA has taken each start.
+void Play(TAudioPlayer& Player, const std::vector<float>& Signal)
+{
+    const size_t Start = TAudioPlayer::StartCount * Player.GetBufferSamples();
+    ASSERT_EQ(Signal.size() % Start, 0u);
+    for (size_t Done = 0; Done < Signal.size();)
+    {
+        for (size_t End = Done + Start; Done < End;)
+        {
+            uint32_t Count = uint32_t(std::min<size_t>(480, End - Done));
+            Player.Write(Signal.data() + Done, Count);
+            Done += Count;
+        }
+        auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Player.GetQueuedCount() > 0 && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(Player.GetQueuedCount(), 0);
+    }
+    Player.Close();
+}
+
+TEST(AlsaPlayer, FloatSamplesReachTheDeviceUnchangedAndInOrder)
+{
+    RouteDefault(NullDevice);
+    TAudioPlayer Player;
+    ASSERT_TRUE(Player.Open(48000));
+    ASSERT_TRUE(Player.IsFloatFormat());
+
+    std::vector<float> Signal = MakeSignal(6 * Player.GetBufferSamples());
+    Play(Player, Signal);
+
+    std::vector<uint8_t> Bytes = ReadOutput();
+    ASSERT_EQ(Bytes.size(), Signal.size() * sizeof(float));
+    EXPECT_EQ(std::memcmp(Bytes.data(), Signal.data(), Bytes.size()), 0);
+}
+
+TEST(AlsaPlayer, SixteenBitFallbackReachesTheDeviceClippedAndInOrder)
+{
+    RouteDefault(SixteenBitOnly);
+    TAudioPlayer Player;
+    ASSERT_TRUE(Player.Open(48000));
+    ASSERT_FALSE(Player.IsFloatFormat());
+
+    std::vector<float> Signal = MakeSignal(6 * Player.GetBufferSamples());
+    Play(Player, Signal);
+
+    std::vector<uint8_t> Bytes = ReadOutput();
+    ASSERT_EQ(Bytes.size(), Signal.size() * sizeof(int16_t));
+    std::vector<int16_t> Expected;
+    for (float Sample : Signal)
+        Expected.push_back(int16_t(std::clamp(Sample, -1.0f, 1.0f) * 32767.0));
+    std::vector<int16_t> Played(Signal.size());
+    std::memcpy(Played.data(), Bytes.data(), Bytes.size());
+    EXPECT_EQ(Played, Expected);
+}
+
+TEST(AlsaPlayer, NoOutputMeansOpenFails)
+{
+    // A device that cannot be opened at all, as on a machine without a card.
+    RouteDefault("\"hw:99\"");
+    TAudioPlayer Player;
+    EXPECT_FALSE(Player.Open(48000));
+    EXPECT_FALSE(Player.IsOpen());
+    float Sample = 0.5f;
+    Player.Write(&Sample, 1);
+}
+
+// Write on one thread while another opens and closes the player.
+TEST(AlsaPlayer, WriteRacesOpenAndClose)
+{
+    RouteDefault(NullDevice);
+    TAudioPlayer Player;
+    std::atomic<bool> Stop{false};
+    std::thread Writer(
+        [&]
+        {
+            std::vector<float> Block = MakeSignal(480);
+            while (!Stop)
+                Player.Write(Block.data(), uint32_t(Block.size()));
+        });
+    for (int i = 0; i < 40; i++)
+    {
+        EXPECT_TRUE(Player.Open(48000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(i % 4));
+        if (i % 3 == 0)
+            Player.Close();
+    }
+    Stop = true;
+    Writer.join();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // ALSA reads its configuration path once it is first used, so the route
+    // must be in place before any test runs.
+    char Template[] = "/tmp/vesmer-alsa-XXXXXX";
+    if (mkdtemp(Template) == nullptr)
+        return 1;
+    TestDirectory = Template;
+    std::string ConfigPath =
+        "/usr/share/alsa/alsa.conf:" + (TestDirectory / "asound.conf").string();
+    setenv("ALSA_CONFIG_PATH", ConfigPath.c_str(), 1);
+    RouteDefault(NullDevice);
+    int Result = RUN_ALL_TESTS();
+    std::filesystem::remove_all(TestDirectory);
+    return Result;
+}
