@@ -38,10 +38,13 @@ void TFakeDevice::SetChannelCount(uint32_t Count)
 template <typename... TArgs> void TFakeDevice::Record(const char* Name, TArgs... Args)
 {
     std::ostringstream Text;
-    Text << Name << '(';
-    [[maybe_unused]] const char* Separator = "";
-    ((Text << Separator << Args, Separator = ","), ...);
-    Text << ')';
+    Text << Name;
+    if constexpr (sizeof...(Args) > 0)
+    {
+        const char* Separator = "(";
+        ((Text << Separator << Args, Separator = ","), ...);
+        Text << ')';
+    }
     std::lock_guard<std::mutex> Lock(m_mutex);
     m_calls.push_back(Text.str());
 }

@@ -11,7 +11,8 @@
 
 // A recording stand-in for the receiver library's device. Every call is
 // recorded in order as text, e.g. "SetAttenuator(21)" or
-// "SetDemodulatorParam(0,1,3,4)"; the answers come from the public fields,
+// "SetDemodulatorParam(0,1,3,4)", a call without arguments by its name alone;
+// the answers come from the public fields,
 // which a test sets before use. Setters store what they receive, so getters
 // answer with the last value set, like a plain receiver.
 //
