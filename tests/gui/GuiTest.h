@@ -6,6 +6,8 @@
 #include <wx/panel.h>
 #include <wx/string.h>
 
+#include "tests/gui/WxPrint.h"
+
 // Helpers for tests that drive real windows on an X display (Xvfb).
 // Everything runs on the GUI thread; nothing here waits on a clock except the
 // short pauses that let the X server answer, bounded by a number of rounds.
