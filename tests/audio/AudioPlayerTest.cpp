@@ -165,7 +165,8 @@ TEST_P(TAudioPlayerCases, FollowsTheScript)
             Expected.push_back(RampSample(Index));
     std::vector<uint8_t> Bytes = Output.GetPlayed();
     std::vector<float> Played(Bytes.size() / sizeof(float));
-    std::memcpy(Played.data(), Bytes.data(), Played.size() * sizeof(float));
+    if (!Played.empty())
+        std::memcpy(Played.data(), Bytes.data(), Played.size() * sizeof(float));
     EXPECT_EQ(Played, Expected);
     EXPECT_EQ(Output.Opens, Case.Opens);
     EXPECT_EQ(Output.Closes, Case.Closes);
