@@ -126,6 +126,26 @@ TEST(AlsaPlayer, NoOutputMeansOpenFails)
     Player.Write(&Sample, 1);
 }
 
+TEST(AlsaPlayer, FailingDeviceGoesQuietAndStillCloses)
+{
+    // Every write to the file fails, as a device that has gone away would.
+    std::ofstream(TestDirectory / "asound.conf")
+        << "pcm.!default { type file; slave.pcm \"null\"; file \"/dev/full\"; format \"raw\" }\n";
+    snd_config_update_free_global();
+    TAudioPlayer Player;
+    ASSERT_TRUE(Player.Open(48000));
+    std::vector<float> Block = MakeSignal(480);
+    for (int i = 0; i < 200; i++)
+        Player.Write(Block.data(), uint32_t(Block.size()));
+    EXPECT_LE(Player.GetQueuedCount(), int32_t(TAudioPlayer::BufferCount));
+    Player.Close();
+    EXPECT_EQ(Player.GetQueuedCount(), 0);
+
+    // A fresh device opens again once the route works.
+    RouteDefault(NullDevice);
+    EXPECT_TRUE(Player.Open(48000));
+}
+
 // Write on one thread while another opens and closes the player.
 TEST(AlsaPlayer, WriteRacesOpenAndClose)
 {
