@@ -1,0 +1,292 @@
+#include "vesmerapi/TDDC1Synth.h"
+
+#include "vesmerapi/TDDCFilter.h"
+#include "vesmerapi/TDDCTypes.h"
+#include "vesmerapi/TRandom.h"
+#include "vesmerapi/TScene.h"
+
+#include <complex>
+#include <liquid/liquid.h>
+#include <volk/volk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace
+{
+
+constexpr uint32_t WorkSize = 16384;
+constexpr uint32_t DensityPoints = 513; // noise density grid across the band
+
+// Coprime lengths, both fast transform sizes (2^17 and 5^7).
+constexpr uint32_t NoiseLengths[2] = {131072, 78125};
+
+} // namespace
+
+struct TDDC1Synth::TNoiseTable
+{
+    explicit TNoiseTable(uint32_t Size, uint64_t Seed)
+        : Length(Size), White(Size), Response(Size), Spectrum(Size), Samples(Size)
+    {
+        TRandom Random(Seed);
+        const double Scale = std::sqrt(0.5);
+        for (auto& Value : White)
+            Value = std::complex<float>(static_cast<float>(Random.Gaussian() * Scale),
+                                        static_cast<float>(Random.Gaussian() * Scale));
+        // |H|^2 of the DDC filter on this table's frequency grid.
+        std::fill(Spectrum.begin(), Spectrum.end(), 0.0f);
+        const auto Taps = DDCFilter::GetTaps();
+        for (uint32_t Index = 0; Index < Taps.size(); ++Index)
+            Spectrum[Index] = Taps[Index];
+        fftplan Forward =
+            fft_create_plan(Length, Spectrum.data(), Samples.data(), LIQUID_FFT_FORWARD, 0);
+        fft_execute(Forward);
+        fft_destroy_plan(Forward);
+        for (uint32_t Index = 0; Index < Length; ++Index)
+            Response[Index] = std::norm(Samples[Index]);
+        Plan = fft_create_plan(Length, Spectrum.data(), Samples.data(), LIQUID_FFT_BACKWARD, 0);
+    }
+    ~TNoiseTable() { fft_destroy_plan(Plan); }
+
+    uint32_t Length;
+    std::vector<std::complex<float>> White; // unit complex Gaussian per bin
+    std::vector<float> Response;            // |H|^2 per bin
+    std::vector<std::complex<float>> Spectrum;
+    std::vector<std::complex<float>> Samples;
+    fftplan Plan;
+    uint32_t Position = 0;
+};
+
+TDDC1Synth::TDDC1Synth()
+    : m_stationTables(static_cast<size_t>(MaxActiveStations) * DDCTypes::GetMaxSampleRate() /
+                      Scene::ModulationRate),
+      m_work(WorkSize), m_density(DensityPoints)
+{
+    m_noise[0] = std::make_unique<TNoiseTable>(NoiseLengths[0], 0x5EED0001);
+    m_noise[1] = std::make_unique<TNoiseTable>(NoiseLengths[1], 0x5EED0002);
+}
+
+TDDC1Synth::~TDDC1Synth() = default;
+
+void TDDC1Synth::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& FrontEnd)
+{
+    VesmerDDCInfo Info{};
+    if (!DDCTypes::GetInfo(Type, &Info))
+        return;
+    m_type = Type;
+    m_sampleRate = Info.SampleRate;
+    m_bits = Info.BitsPerSample;
+    m_streamGain = DDCTypes::GetStreamGain(Type);
+    m_tableLength = m_sampleRate / Scene::ModulationRate;
+    m_activeCount = 0; // every table is rebuilt for the new rate
+    SetTuning(Centre, FrontEnd);
+    Restart();
+}
+
+void TDDC1Synth::Restart()
+{
+    m_time = 0;
+    for (auto& Noise : m_noise)
+        Noise->Position = 0;
+    for (uint32_t Index = 0; Index < m_activeCount; ++Index)
+        m_active[Index].Phase = {1.0f, 0.0f};
+}
+
+void TDDC1Synth::SetTuning(int32_t Centre, const TFrontEnd& FrontEnd)
+{
+    if (m_sampleRate == 0)
+        return;
+    m_voltsPerUnit = FrontEnd.GetVoltsPerUnit(m_streamGain);
+    // Noise power per Hz in stream units across the band, from the front end's density.
+    const double Gain2 = m_streamGain * m_streamGain;
+    for (uint32_t Point = 0; Point < DensityPoints; ++Point)
+    {
+        const double Offset =
+            (static_cast<double>(Point) / (DensityPoints - 1) - 0.5) * m_sampleRate;
+        const double Density = FrontEnd.GetNoiseDensity(std::abs(Centre + Offset));
+        m_density[Point] = static_cast<float>(std::pow(10.0, (Density - 10.0) / 10.0) * Gain2);
+    }
+    for (auto& Noise : m_noise)
+        BuildNoise(*Noise);
+    BuildStations(FrontEnd, Centre, true);
+}
+
+void TDDC1Synth::BuildNoise(TNoiseTable& Table)
+{
+    // Each table carries half of the noise power. A complex sample's power per Hz is
+    // 10^((dBm/Hz - 10) / 10) of full scale, the same rule that reads a tone of
+    // amplitude a as 10 + 20 log10(a) dBm.
+    const double BinWidth = static_cast<double>(m_sampleRate) / Table.Length;
+    for (uint32_t Bin = 0; Bin < Table.Length; ++Bin)
+    {
+        const double Signed = Bin <= Table.Length / 2 ? static_cast<double>(Bin)
+                                                      : static_cast<double>(Bin) - Table.Length;
+        const double Grid = (Signed / Table.Length + 0.5) * (DensityPoints - 1);
+        const uint32_t Low = std::min(static_cast<uint32_t>(Grid), DensityPoints - 2);
+        const double Fraction = Grid - Low;
+        const double Density = m_density[Low] + (m_density[Low + 1] - m_density[Low]) * Fraction;
+        const double Power = 0.5 * BinWidth * Density * Table.Response[Bin];
+        Table.Spectrum[Bin] = Table.White[Bin] * static_cast<float>(std::sqrt(Power));
+    }
+    fft_execute(Table.Plan);
+}
+
+void TDDC1Synth::BuildStations(const TFrontEnd& FrontEnd, int32_t Centre, bool KeepTables)
+{
+    const auto Stations = Scene::GetStations();
+    const uint32_t SlotLength = DDCTypes::GetMaxSampleRate() / Scene::ModulationRate;
+    TActiveStation Next[MaxActiveStations];
+    uint32_t NextCount = 0;
+    for (int32_t Index = 0; Index < static_cast<int32_t>(Stations.size()); ++Index)
+    {
+        const TStation& Station = Stations[Index];
+        const double Offset = static_cast<double>(Station.Frequency) - Centre;
+        if (std::abs(Offset) >= 0.5 * m_sampleRate || NextCount == MaxActiveStations)
+            continue;
+        const double Amplitude = Scene::LevelToVolts(Station.Level) * FrontEnd.GetGain() *
+                                 FrontEnd.GetPreselectorGain(Station.Frequency) /
+                                 TFrontEnd::FullScaleVolts * m_streamGain *
+                                 DDCFilter::GetMagnitude(Offset / m_sampleRate);
+        TActiveStation& Entry = Next[NextCount++];
+        Entry.Station = Index;
+        Entry.Cw = Station.Modulation == TModulation::CW;
+        Entry.Amplitude = static_cast<float>(Amplitude);
+        Entry.Step = 2.0 * std::numbers::pi * Offset / m_sampleRate;
+        Entry.Increment = std::complex<float>(std::polar(1.0, Entry.Step));
+    }
+    // Keep the tables (and phases) of stations that stay in the band, rescaled.
+    bool SlotUsed[MaxActiveStations] = {};
+    for (uint32_t Index = 0; Index < NextCount; ++Index)
+    {
+        TActiveStation& Entry = Next[Index];
+        for (uint32_t Old = 0; KeepTables && Old < m_activeCount; ++Old)
+        {
+            if (m_active[Old].Station != Entry.Station)
+                continue;
+            Entry.Table = m_active[Old].Table;
+            Entry.Phase = m_active[Old].Phase;
+            if (m_active[Old].Amplitude != Entry.Amplitude && m_active[Old].Amplitude > 0.0f)
+            {
+                const float Ratio = Entry.Amplitude / m_active[Old].Amplitude;
+                for (uint32_t Sample = 0; Sample < m_tableLength; ++Sample)
+                    Entry.Table[Sample] *= Ratio;
+            }
+            SlotUsed[(Entry.Table - m_stationTables.data()) / SlotLength] = true;
+            break;
+        }
+    }
+    for (uint32_t Index = 0; Index < NextCount; ++Index)
+    {
+        TActiveStation& Entry = Next[Index];
+        if (Entry.Table != nullptr)
+            continue;
+        uint32_t Slot = 0;
+        while (SlotUsed[Slot])
+            ++Slot;
+        SlotUsed[Slot] = true;
+        Entry.Table = m_stationTables.data() + static_cast<size_t>(Slot) * SlotLength;
+        Scene::BuildModulation(Stations[Entry.Station], m_sampleRate, Entry.Table);
+        for (uint32_t Sample = 0; Sample < m_tableLength; ++Sample)
+            Entry.Table[Sample] *= Entry.Amplitude;
+    }
+    std::copy(Next, Next + NextCount, m_active);
+    m_activeCount = NextCount;
+}
+
+void TDDC1Synth::Generate(std::complex<float>* Out, uint32_t Count)
+{
+    while (Count > 0)
+    {
+        const uint32_t Piece = std::min(Count, WorkSize);
+        AddNoise(*m_noise[0], Out, Piece, true);
+        AddNoise(*m_noise[1], Out, Piece, false);
+        for (uint32_t Index = 0; Index < m_activeCount; ++Index)
+        {
+            if (m_active[Index].Cw)
+                AddKeyed(m_active[Index], Out, Piece);
+            else
+                AddStation(m_active[Index], Out, Piece);
+        }
+        m_time += Piece;
+        Out += Piece;
+        Count -= Piece;
+    }
+}
+
+void TDDC1Synth::AddNoise(TNoiseTable& Table, std::complex<float>* Out, uint32_t Count, bool First)
+{
+    while (Count > 0)
+    {
+        const uint32_t Segment = std::min(Count, Table.Length - Table.Position);
+        const std::complex<float>* Source = Table.Samples.data() + Table.Position;
+        if (First)
+            std::memcpy(Out, Source, Segment * sizeof(*Out));
+        else
+            volk_32f_x2_add_32f(reinterpret_cast<float*>(Out), reinterpret_cast<float*>(Out),
+                                reinterpret_cast<const float*>(Source), 2 * Segment);
+        Table.Position = (Table.Position + Segment) % Table.Length;
+        Out += Segment;
+        Count -= Segment;
+    }
+}
+
+void TDDC1Synth::AddStation(TActiveStation& Station, std::complex<float>* Out, uint32_t Count)
+{
+    uint32_t Position = static_cast<uint32_t>(m_time % m_tableLength);
+    while (Count > 0)
+    {
+        const uint32_t Segment = std::min(Count, m_tableLength - Position);
+        volk_32fc_s32fc_x2_rotator_32fc(m_work.data(), Station.Table + Position, Station.Increment,
+                                        &Station.Phase, Segment);
+        volk_32f_x2_add_32f(reinterpret_cast<float*>(Out), reinterpret_cast<float*>(Out),
+                            reinterpret_cast<const float*>(m_work.data()), 2 * Segment);
+        Position = 0;
+        Out += Segment;
+        Count -= Segment;
+    }
+}
+
+void TDDC1Synth::AddKeyed(TActiveStation& Station, std::complex<float>* Out, uint32_t Count)
+{
+    // The keying envelope changes on a 1 ms grid: whole milliseconds key-up are skipped,
+    // key-down ones are a plain rotated carrier, and only the edges go sample by sample.
+    const auto Envelope = Scene::GetKeyingEnvelope();
+    const uint64_t Rate = m_sampleRate;
+    uint64_t Time = m_time;
+    while (Count > 0)
+    {
+        const uint64_t Tick = Time * Scene::KeyingRate / Rate;
+        const uint64_t NextTime = ((Tick + 1) * Rate + Scene::KeyingRate - 1) / Scene::KeyingRate;
+        const uint32_t Segment = static_cast<uint32_t>(std::min<uint64_t>(Count, NextTime - Time));
+        const float From = Envelope[Tick % Envelope.size()];
+        const float To = Envelope[(Tick + 1) % Envelope.size()];
+        if (From == 0.0f && To == 0.0f)
+        {
+            Station.Phase *= std::complex<float>(std::polar(1.0, Station.Step * Segment));
+        }
+        else if (From == 1.0f && To == 1.0f)
+        {
+            volk_32fc_s32fc_x2_rotator_32fc(m_work.data(), Station.Table, Station.Increment,
+                                            &Station.Phase, Segment);
+            volk_32f_x2_add_32f(reinterpret_cast<float*>(Out), reinterpret_cast<float*>(Out),
+                                reinterpret_cast<const float*>(m_work.data()), 2 * Segment);
+        }
+        else
+        {
+            for (uint32_t Index = 0; Index < Segment; ++Index)
+            {
+                const double Position =
+                    static_cast<double>((Time + Index) * Scene::KeyingRate) / Rate - Tick;
+                const float Gain = From + (To - From) * static_cast<float>(Position);
+                Out[Index] += Station.Amplitude * Gain * Station.Phase;
+                Station.Phase *= Station.Increment;
+            }
+        }
+        Station.Phase /= std::abs(Station.Phase);
+        Time += Segment;
+        Out += Segment;
+        Count -= Segment;
+    }
+}

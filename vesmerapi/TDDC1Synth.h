@@ -1,0 +1,79 @@
+// Synthesises the DDC1 stream of the demo receiver: the scene's stations inside the band
+// and the receiver noise, as the front end and the DDC filter shape them, in stream
+// units (ADC full scale times the type's stream gain).
+//
+// Cost is what makes a live run cheap, so nothing is computed per sample that can be
+// computed once: each station in the band is one period of its modulation, pre-scaled
+// to its level, turned to its offset by a VOLK rotator; the noise is two tables of
+// coprime lengths, already shaped by the DDC filter and the front end in the frequency
+// domain, read side by side (so it repeats only after about 10^10 samples). A narrowband
+// station passes the DDC filter as a constant gain, its response at the station's offset.
+#pragma once
+
+#include "vesmerapi/TFrontEnd.h"
+
+#include <complex>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TDDC1Synth
+{
+public:
+    TDDC1Synth(); // allocates for the widest type
+    ~TDDC1Synth();
+    TDDC1Synth(const TDDC1Synth&) = delete;
+    TDDC1Synth& operator=(const TDDC1Synth&) = delete;
+
+    // Everything below allocates nothing.
+    // Selects the type and rebuilds the band; restarts the modulation time.
+    void Configure(uint32_t Type, int32_t Centre, const TFrontEnd& FrontEnd);
+    // Restarts time: modulation, keying and noise from their beginning.
+    void Restart();
+    // Rebuilds the band for a new centre or front end, keeping time running.
+    void SetTuning(int32_t Centre, const TFrontEnd& FrontEnd);
+    // Writes Count samples (any count) and advances time.
+    void Generate(std::complex<float>* Out, uint32_t Count);
+
+    uint32_t GetType() const { return m_type; }
+    uint32_t GetSampleRate() const { return m_sampleRate; }
+    uint32_t GetBitsPerSample() const { return m_bits; }
+    double GetVoltsPerUnit() const { return m_voltsPerUnit; }
+    uint32_t GetActiveStationCount() const { return m_activeCount; }
+
+    static constexpr uint32_t MaxActiveStations = 32;
+
+private:
+    struct TNoiseTable;
+    struct TActiveStation
+    {
+        int32_t Station = -1; // index into the scene
+        bool Cw = false;
+        float Amplitude = 0.0f;
+        std::complex<float> Increment;
+        double Step = 0.0; // radians per sample
+        std::complex<float> Phase{1.0f, 0.0f};
+        std::complex<float>* Table = nullptr; // one modulation period, pre-scaled
+    };
+
+    void BuildNoise(TNoiseTable& Table);
+    void BuildStations(const TFrontEnd& FrontEnd, int32_t Centre, bool KeepTables);
+    void AddNoise(TNoiseTable& Table, std::complex<float>* Out, uint32_t Count, bool First);
+    void AddStation(TActiveStation& Station, std::complex<float>* Out, uint32_t Count);
+    void AddKeyed(TActiveStation& Station, std::complex<float>* Out, uint32_t Count);
+
+    uint32_t m_type = 0;
+    uint32_t m_sampleRate = 0;
+    uint32_t m_bits = 16;
+    double m_streamGain = 1.0;
+    double m_voltsPerUnit = 1.0;
+    uint32_t m_tableLength = 0; // samples per modulation period
+    uint64_t m_time = 0;        // samples since Configure
+
+    std::unique_ptr<TNoiseTable> m_noise[2];
+    std::vector<std::complex<float>> m_stationTables; // MaxActiveStations periods
+    TActiveStation m_active[MaxActiveStations];
+    uint32_t m_activeCount = 0;
+    std::vector<std::complex<float>> m_work; // rotator output
+    std::vector<float> m_density;            // noise power across the band, coarse grid
+};

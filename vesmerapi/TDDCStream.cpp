@@ -1,0 +1,237 @@
+#include "vesmerapi/TDDCStream.h"
+
+#include "vesmerapi/TDDCTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+// Stream units to integers, saturating: a DDC1 sample beyond full scale clips.
+void ToIntegers(const std::complex<float>* In, uint32_t Count, int16_t* Out)
+{
+    const float* Values = reinterpret_cast<const float*>(In);
+    for (uint32_t Index = 0; Index < 2 * Count; ++Index)
+        Out[Index] = static_cast<int16_t>(
+            std::clamp(std::nearbyint(Values[Index] * 32768.0f), -32768.0f, 32767.0f));
+}
+
+void ToIntegers(const std::complex<float>* In, uint32_t Count, int32_t* Out)
+{
+    // 2147483520 is the largest float below 2^31.
+    const float* Values = reinterpret_cast<const float*>(In);
+    for (uint32_t Index = 0; Index < 2 * Count; ++Index)
+        Out[Index] = static_cast<int32_t>(
+            std::clamp(Values[Index] * 2147483648.0f, -2147483648.0f, 2147483520.0f));
+}
+
+} // namespace
+
+TDDCStream::TDDCStream(IVesmerDevice* Device, uint32_t ChannelCount)
+    : m_device(Device), m_channelCount(std::min<uint32_t>(ChannelCount, 8)),
+      m_processors(std::make_unique<TChannelProcessor[]>(m_channelCount)),
+      m_streams(std::make_unique<TChannelStream[]>(m_channelCount)), m_chunk(ChunkSize),
+      m_integers(2 * static_cast<size_t>(MaxDDC1Block))
+{
+    for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+    {
+        m_streams[Channel].Audio.resize(MaxAudioBlock);
+        m_streams[Channel].AudioOriginal.resize(MaxAudioBlock);
+    }
+}
+
+TDDCStream::~TDDCStream() = default;
+
+bool TDDCStream::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& FrontEnd)
+{
+    VesmerDDCInfo Ddc1{}, Ddc2{};
+    if (!DDCTypes::GetInfo(Type, &Ddc1) || !DDCTypes::GetInfo(DDCTypes::GetDDC2Type(Type), &Ddc2))
+        return false;
+    m_synth.Configure(Type, Centre, FrontEnd);
+    {
+        std::lock_guard Guard(m_requestLock);
+        m_requests.Tuning = false;
+        m_requests.Centre = Centre;
+        m_requests.FrontEnd = FrontEnd;
+    }
+    uint32_t MaxDDC2 = 0, MaxAudio = 0;
+    for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+    {
+        TChannelProcessor& Processor = m_processors[Channel];
+        if (!Processor.Configure(Ddc1.SampleRate, Ddc2.SampleRate, Ddc2.Bandwidth, ChunkSize))
+            return false;
+        Processor.SetVoltsPerUnit(m_synth.GetVoltsPerUnit());
+        MaxDDC2 = std::max(MaxDDC2, Processor.GetMaxDDC2Output(ChunkSize));
+        MaxAudio = std::max(MaxAudio, Processor.GetMaxAudioOutput(ChunkSize));
+    }
+    m_ddc2Out.assign(MaxDDC2, {});
+    m_audioOut.assign(MaxAudio, 0.0f);
+    for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+    {
+        m_streams[Channel].Ddc2.assign(MaxDDC2Block + MaxDDC2, {});
+        m_streams[Channel].Audio.assign(MaxAudioBlock + MaxAudio, 0.0f);
+    }
+    return true;
+}
+
+void TDDCStream::Begin(uint32_t Ddc1Samples)
+{
+    const uint32_t Rate = m_synth.GetSampleRate();
+    m_deliverDDC1 = Ddc1Samples > 0;
+    m_blockSamples = std::min(Ddc1Samples > 0 ? Ddc1Samples : Rate / 20, MaxDDC1Block);
+    m_synth.Restart();
+    {
+        std::lock_guard Guard(m_requestLock);
+        for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+            m_requests.Ddc2[Channel] = m_requests.Audio[Channel] = 0;
+    }
+    for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+    {
+        m_streams[Channel].Ddc2Block = m_streams[Channel].AudioBlock = 0;
+        m_streams[Channel].Ddc2Fill = m_streams[Channel].AudioFill = 0;
+    }
+}
+
+void TDDCStream::RequestTuning(int32_t Centre, const TFrontEnd& FrontEnd)
+{
+    std::lock_guard Guard(m_requestLock);
+    m_requests.Tuning = true;
+    m_requests.Centre = Centre;
+    m_requests.FrontEnd = FrontEnd;
+    m_pending.store(true);
+}
+
+void TDDCStream::RequestDDC2(uint32_t Channel, uint32_t Samples)
+{
+    if (Channel >= m_channelCount || Samples == 0 || Samples > MaxDDC2Block)
+        return;
+    std::lock_guard Guard(m_requestLock);
+    m_requests.Ddc2[Channel] = Samples;
+    m_pending.store(true);
+}
+
+void TDDCStream::RequestAudio(uint32_t Channel, uint32_t Samples)
+{
+    if (Channel >= m_channelCount || Samples == 0 || Samples > MaxAudioBlock)
+        return;
+    std::lock_guard Guard(m_requestLock);
+    m_requests.Audio[Channel] = Samples;
+    m_pending.store(true);
+}
+
+void TDDCStream::ApplyRequests()
+{
+    if (!m_pending.exchange(false))
+        return;
+    TRequests Requests;
+    {
+        // Setters hold this lock only to copy a few values.
+        std::lock_guard Guard(m_requestLock);
+        Requests = m_requests;
+        m_requests.Tuning = false;
+        for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+            m_requests.Ddc2[Channel] = m_requests.Audio[Channel] = 0;
+    }
+    if (Requests.Tuning)
+    {
+        m_synth.SetTuning(Requests.Centre, Requests.FrontEnd);
+        for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+            m_processors[Channel].SetVoltsPerUnit(m_synth.GetVoltsPerUnit());
+    }
+    for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+    {
+        TChannelStream& Stream = m_streams[Channel];
+        const bool WasIdle = Stream.Ddc2Block == 0 && Stream.AudioBlock == 0;
+        if (Requests.Ddc2[Channel])
+        {
+            Stream.Ddc2Block = Requests.Ddc2[Channel];
+            Stream.Ddc2Fill = 0;
+        }
+        if (Requests.Audio[Channel])
+        {
+            Stream.AudioBlock = Requests.Audio[Channel];
+            Stream.AudioFill = 0;
+        }
+        if (WasIdle && (Stream.Ddc2Block || Stream.AudioBlock))
+            m_processors[Channel].Reset();
+    }
+}
+
+void TDDCStream::Step()
+{
+    ApplyRequests();
+    IVesmerDeviceCallback* Callback = m_callback.load();
+    const bool Wide = m_synth.GetBitsPerSample() == 32;
+    for (uint32_t Done = 0; Done < m_blockSamples;)
+    {
+        const uint32_t Count = std::min(ChunkSize, m_blockSamples - Done);
+        m_synth.Generate(m_chunk.data(), Count);
+        if (m_deliverDDC1)
+        {
+            if (Wide)
+                ToIntegers(m_chunk.data(), Count, m_integers.data() + 2 * Done);
+            else
+                ToIntegers(m_chunk.data(), Count,
+                           reinterpret_cast<int16_t*>(m_integers.data()) + 2 * Done);
+        }
+        for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+        {
+            const TChannelStream& Stream = m_streams[Channel];
+            if (Stream.Ddc2Block == 0 && Stream.AudioBlock == 0)
+                continue;
+            uint32_t Ddc2Count = 0, AudioCount = 0;
+            m_processors[Channel].Process(m_chunk.data(), Count, m_ddc2Out.data(), &Ddc2Count,
+                                          m_audioOut.data(), &AudioCount);
+            Deliver(Channel, Callback, Ddc2Count, AudioCount);
+        }
+        Done += Count;
+    }
+    if (m_deliverDDC1 && Callback != nullptr)
+        Callback->DDC1StreamCallback(m_device, m_integers.data(), m_blockSamples,
+                                     m_synth.GetBitsPerSample());
+}
+
+void TDDCStream::Deliver(uint32_t Channel, IVesmerDeviceCallback* Callback, uint32_t Ddc2Count,
+                         uint32_t AudioCount)
+{
+    TChannelStream& Stream = m_streams[Channel];
+    if (Stream.Ddc2Block > 0)
+    {
+        Ddc2Count = std::min<uint32_t>(Ddc2Count, Stream.Ddc2.size() - Stream.Ddc2Fill);
+        std::copy_n(m_ddc2Out.data(), Ddc2Count, Stream.Ddc2.data() + Stream.Ddc2Fill);
+        Stream.Ddc2Fill += Ddc2Count;
+        uint32_t Taken = 0;
+        while (Stream.Ddc2Fill - Taken >= Stream.Ddc2Block)
+        {
+            if (Callback != nullptr)
+                Callback->DDC2StreamCallback(
+                    m_device, Channel, reinterpret_cast<const float*>(Stream.Ddc2.data() + Taken),
+                    Stream.Ddc2Block);
+            Taken += Stream.Ddc2Block;
+        }
+        std::copy(Stream.Ddc2.begin() + Taken, Stream.Ddc2.begin() + Stream.Ddc2Fill,
+                  Stream.Ddc2.begin());
+        Stream.Ddc2Fill -= Taken;
+    }
+    if (Stream.AudioBlock > 0)
+    {
+        AudioCount = std::min<uint32_t>(AudioCount, Stream.Audio.size() - Stream.AudioFill);
+        std::copy_n(m_audioOut.data(), AudioCount, Stream.Audio.data() + Stream.AudioFill);
+        Stream.AudioFill += AudioCount;
+        uint32_t Taken = 0;
+        while (Stream.AudioFill - Taken >= Stream.AudioBlock)
+        {
+            float* Block = Stream.Audio.data() + Taken;
+            std::copy_n(Block, Stream.AudioBlock, Stream.AudioOriginal.data());
+            if (Callback != nullptr)
+                Callback->AudioStreamCallback(m_device, Channel, Stream.AudioOriginal.data(), Block,
+                                              Stream.AudioBlock);
+            Taken += Stream.AudioBlock;
+        }
+        std::copy(Stream.Audio.begin() + Taken, Stream.Audio.begin() + Stream.AudioFill,
+                  Stream.Audio.begin());
+        Stream.AudioFill -= Taken;
+    }
+}
