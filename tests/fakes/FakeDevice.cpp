@@ -373,7 +373,7 @@ int32_t TFakeDevice::SetAudioFilterParams(uint32_t Channel, uint32_t Low, uint32
     Record("SetAudioFilterParams", Channel, Low, High, Deemphasis);
     TChannel& C = GetChannel(Channel);
     C.AudioFilterLow = Low;
-    C.AudioFilterHigh = High;
+    C.AudioFilterHigh = std::min(High, C.AudioFilterHighLimit);
     C.Deemphasis = Deemphasis;
     return 1;
 }

@@ -29,6 +29,7 @@ public:
         uint32_t AudioFilterLow = 300;
         uint32_t AudioFilterHigh = 3000;
         double Deemphasis = 0.0;
+        uint32_t AudioFilterHighLimit = UINT32_MAX; // highest cut-off it accepts
         float SignalLevel = 0.0f;
         std::map<uint32_t, double> States; // by state code; ints are truncated
         double CurrentGain = 0.0;
