@@ -1,6 +1,7 @@
 #include "vesmerapi/channel/TDecimator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <volk/volk.h>
 
@@ -9,7 +10,12 @@ bool TDecimator::Configure(uint32_t Factor, const std::vector<float>& Taps, uint
     if (Factor == 0 || Taps.empty() || MaxInput == 0)
         return false;
     m_factor = Factor;
-    m_reversed.assign(Taps.rbegin(), Taps.rend());
+    constexpr size_t Alignment = 64 / sizeof(float);
+    m_tapStore.assign(Taps.size() + Alignment, 0.0f);
+    const auto Address = reinterpret_cast<uintptr_t>(m_tapStore.data());
+    const size_t Skip = ((64 - Address % 64) % 64) / sizeof(float);
+    m_reversed = m_tapStore.data() + Skip;
+    std::reverse_copy(Taps.begin(), Taps.end(), m_reversed);
     m_history = static_cast<uint32_t>(Taps.size()) - 1;
     m_buffer.assign(static_cast<size_t>(m_history) + MaxInput, {0.0f, 0.0f});
     Reset();
@@ -29,7 +35,7 @@ uint32_t TDecimator::Commit(uint32_t Count, std::complex<float>* Output)
     uint32_t Written = 0;
     for (; m_next < End; m_next += m_factor)
         volk_32fc_32f_dot_prod_32fc(Output + Written++, m_buffer.data() + (m_next - m_history),
-                                    m_reversed.data(), Taps);
+                                    m_reversed, Taps);
     // Keep the newest taps-1 samples as history for the next block.
     std::memmove(static_cast<void*>(m_buffer.data()), m_buffer.data() + Count,
                  sizeof(std::complex<float>) * m_history);

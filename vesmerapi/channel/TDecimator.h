@@ -22,12 +22,16 @@ public:
     uint32_t Process(const std::complex<float>* Input, uint32_t Count, std::complex<float>* Output);
     uint32_t GetMaxOutput(uint32_t Count) const { return (Count + m_factor - 1) / m_factor; }
     uint32_t GetFactor() const { return m_factor; }
-    uint32_t GetTapCount() const { return static_cast<uint32_t>(m_reversed.size()); }
+    uint32_t GetTapCount() const { return m_history + 1; }
 
 private:
     uint32_t m_factor = 1;
-    uint32_t m_history = 0;        // taps - 1 samples kept between blocks
-    uint32_t m_next = 0;           // buffer index of the newest sample of the next output
-    std::vector<float> m_reversed; // taps reversed: a plain dot product is the convolution
+    uint32_t m_history = 0; // taps - 1 samples kept between blocks
+    uint32_t m_next = 0;    // buffer index of the newest sample of the next output
+    // Taps reversed, so a plain dot product is the convolution. Some of VOLK's kernels
+    // load the taps with aligned instructions whatever they are told, so they live at a
+    // 64-byte boundary inside m_tapStore.
+    std::vector<float> m_tapStore;
+    float* m_reversed = nullptr;
     std::vector<std::complex<float>> m_buffer; // history followed by the current block
 };

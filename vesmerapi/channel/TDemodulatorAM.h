@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vesmerapi/channel/TDemodulator.h"
+#include "vesmerapi/channel/TMeanTracker.h"
 
 class TDemodulatorAM : public TDemodulator
 {
@@ -13,8 +14,6 @@ public:
     void Process(const std::complex<float>* Input, uint32_t Count, float* Output) override;
 
 private:
-    float m_smoothing = 0.0f;
-    float m_carrier = 0.0f;
-    float m_audioPower = 0.0f;
-    bool m_started = false;
+    TMeanTracker m_carrier;
+    TMeanTracker m_audioPower;
 };

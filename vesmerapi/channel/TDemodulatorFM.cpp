@@ -23,7 +23,8 @@ bool TDemodulatorFM::Configure(double SampleRate)
         m_discriminator = freqdem_create(Sensitivity);
     m_rate = SampleRate;
     m_toHz = static_cast<float>(Sensitivity * SampleRate);
-    m_smoothing = static_cast<float>(1.0 - std::exp(-1.0 / (MeterTime * SampleRate)));
+    m_mean.Configure(MeterTime, SampleRate);
+    m_variance.Configure(MeterTime, SampleRate);
     Reset();
     return m_discriminator != nullptr;
 }
@@ -32,8 +33,8 @@ void TDemodulatorFM::Reset()
 {
     if (m_discriminator)
         freqdem_reset(m_discriminator);
-    m_mean = 0.0f;
-    m_variance = 0.0f;
+    m_mean.Reset();
+    m_variance.Reset();
 }
 
 void TDemodulatorFM::SetBandwidth(uint32_t Bandwidth)
@@ -45,19 +46,16 @@ void TDemodulatorFM::Process(const std::complex<float>* Input, uint32_t Count, f
 {
     freqdem_demodulate_block(m_discriminator, const_cast<std::complex<float>*>(Input), Count,
                              Output);
-    float Mean = m_mean;
-    float Variance = m_variance;
     for (uint32_t i = 0; i < Count; i++)
     {
         const float Hz = Output[i] * m_toHz;
-        Mean += m_smoothing * (Hz - Mean);
-        const float Deviation = Hz - Mean;
-        Variance += m_smoothing * (Deviation * Deviation - Variance);
+        const float Deviation = Hz - m_mean.Update(Hz);
+        m_variance.Update(Deviation * Deviation);
         Output[i] = Deviation * m_audioScale;
     }
-    m_mean = Mean;
-    m_variance = Variance;
-    m_meters.FMDeviation.store(static_cast<int32_t>(std::lround(std::sqrt(2.0f * Variance))),
-                               std::memory_order_relaxed);
-    m_meters.TuneError.store(static_cast<int32_t>(std::lround(Mean)), std::memory_order_relaxed);
+    m_meters.FMDeviation.store(
+        static_cast<int32_t>(std::lround(std::sqrt(2.0f * m_variance.Get()))),
+        std::memory_order_relaxed);
+    m_meters.TuneError.store(static_cast<int32_t>(std::lround(m_mean.Get())),
+                             std::memory_order_relaxed);
 }

@@ -10,6 +10,7 @@
 #include <liquid/liquid.h>
 
 #include "vesmerapi/channel/TDemodulator.h"
+#include "vesmerapi/channel/TMeanTracker.h"
 
 class TDemodulatorFM : public TDemodulator
 {
@@ -26,7 +27,6 @@ private:
     double m_rate = 1.0;
     float m_toHz = 1.0f;       // discriminator output to Hz
     float m_audioScale = 1.0f; // Hz to audio
-    float m_smoothing = 0.0f;
-    float m_mean = 0.0f;     // Hz
-    float m_variance = 0.0f; // Hz^2
+    TMeanTracker m_mean;       // Hz
+    TMeanTracker m_variance;   // Hz^2
 };

@@ -19,7 +19,7 @@ TDemodulatorSync::TDemodulatorSync(TChannelProcessor::TMeters& Meters, TCarrierL
 bool TDemodulatorSync::Configure(double SampleRate)
 {
     m_loop.Configure(m_kind, SampleRate, LoopBandwidth);
-    m_dcSmoothing = static_cast<float>(1.0 - std::exp(-1.0 / (DCTime * SampleRate)));
+    m_dc.Configure(DCTime, SampleRate);
     Reset();
     return true;
 }
@@ -28,7 +28,7 @@ void TDemodulatorSync::Reset()
 {
     m_loop.Reset();
     m_selector.Reset();
-    m_dc = 0.0f;
+    m_dc.Reset();
 }
 
 void TDemodulatorSync::Process(const std::complex<float>* Input, uint32_t Count, float* Output)
@@ -37,14 +37,11 @@ void TDemodulatorSync::Process(const std::complex<float>* Input, uint32_t Count,
     // carrier or for balanced sidebands is the carrier frequency.
     if (!m_loop.IsLocked())
         m_loop.SeedFrequency(m_estimate.GetFrequency());
-    float DC = m_dc;
     for (uint32_t i = 0; i < Count; i++)
     {
         const float Audio = m_selector.Step(m_loop.Step(Input[i]));
-        DC += m_dcSmoothing * (Audio - DC);
-        Output[i] = Audio - DC;
+        Output[i] = Audio - m_dc.Update(Audio);
     }
-    m_dc = DC;
     m_loop.EndBlock();
     const bool Locked = m_loop.IsLocked();
     if (m_kind == TCarrierLoop::TKind::Carrier)

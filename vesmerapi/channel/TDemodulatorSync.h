@@ -5,6 +5,7 @@
 
 #include "vesmerapi/channel/TCarrierLoop.h"
 #include "vesmerapi/channel/TDemodulator.h"
+#include "vesmerapi/channel/TMeanTracker.h"
 #include "vesmerapi/channel/TSidebandSelector.h"
 
 class TSignalMeter;
@@ -25,6 +26,5 @@ private:
     const TSignalMeter& m_estimate;
     TCarrierLoop m_loop;
     TSidebandSelector m_selector{1.0f};
-    float m_dcSmoothing = 0.0f;
-    float m_dc = 0.0f;
+    TMeanTracker m_dc;
 };
