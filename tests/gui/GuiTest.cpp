@@ -1,16 +1,50 @@
 #include "tests/gui/GuiTest.h"
 
+#include <dlfcn.h>
 #include <functional>
 #include <thread>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <gtest/gtest.h>
+
 namespace
 {
+
+// The toolkit's own GDK, already loaded with it, reads the screen back. Its
+// functions are looked up at run time so the harness needs no GTK headers.
+struct TScreenReader
+{
+    using TGetRoot = void* (*)();
+    using TGetFromWindow = void* (*)(void*, int, int, int, int);
+    using TGetInt = int (*)(const void*);
+    using TGetPixels = unsigned char* (*)(const void*);
+    using TUnref = void (*)(void*);
+
+    TScreenReader()
+    {
+        GetRoot = reinterpret_cast<TGetRoot>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
+        GetFromWindow =
+            reinterpret_cast<TGetFromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
+        GetRowStride = reinterpret_cast<TGetInt>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_rowstride"));
+        GetChannels = reinterpret_cast<TGetInt>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_n_channels"));
+        GetPixels = reinterpret_cast<TGetPixels>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_pixels"));
+        Unref = reinterpret_cast<TUnref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    }
+    bool IsValid() const
+    {
+        return GetRoot && GetFromWindow && GetRowStride && GetChannels && GetPixels && Unref;
+    }
+
+    TGetRoot GetRoot;
+    TGetFromWindow GetFromWindow;
+    TGetInt GetRowStride;
+    TGetInt GetChannels;
+    TGetPixels GetPixels;
+    TUnref Unref;
+};
 
 // Lets the X server and the toolkit exchange what an action started.
 void Breathe()
@@ -153,19 +187,53 @@ void SendMouse(wxWindow* Window, wxEventType Type, const wxPoint& ClientPoint)
 
 wxImage CaptureClientArea(wxWindow* Window)
 {
+    // Wait for a paint that starts after this call, then let the toolkit put
+    // the painted frame on the screen before reading it back.
+    int Paints = 0;
+    auto CountPaint = [&Paints](wxPaintEvent& Event)
+    {
+        ++Paints;
+        Event.Skip();
+    };
+    Window->Bind(wxEVT_PAINT, CountPaint);
     PumpEvents();
+    Paints = 0;
     Window->Refresh(false);
-    Window->Update();
-    PumpEvents();
+    PumpUntil([&] { return Paints > 0; });
+    Window->Unbind(wxEVT_PAINT, CountPaint);
+    for (int Round = 0; Round < 5; ++Round)
+    {
+        PumpEvents();
+        Breathe();
+    }
+
+    // Read straight from the X server: what is on the screen, children included.
     const wxSize Size = Window->GetClientSize();
     const wxPoint Origin = Window->ClientToScreen(wxPoint(0, 0));
-    wxBitmap Bitmap(Size.x, Size.y, 24);
+    wxImage Image(Size.x, Size.y);
+    static const TScreenReader Reader;
+    if (!Reader.IsValid())
     {
-        wxMemoryDC Memory(Bitmap);
-        wxScreenDC Screen;
-        Memory.Blit(0, 0, Size.x, Size.y, &Screen, Origin.x, Origin.y);
+        ADD_FAILURE() << "the toolkit's GDK functions were not found";
+        return Image;
     }
-    return Bitmap.ConvertToImage();
+    void* Pixbuf = Reader.GetFromWindow(Reader.GetRoot(), Origin.x, Origin.y, Size.x, Size.y);
+    if (Pixbuf == nullptr)
+    {
+        ADD_FAILURE() << "cannot read the screen";
+        return Image;
+    }
+    const int Stride = Reader.GetRowStride(Pixbuf);
+    const int Channels = Reader.GetChannels(Pixbuf);
+    const unsigned char* Pixels = Reader.GetPixels(Pixbuf);
+    for (int Y = 0; Y < Size.y; ++Y)
+        for (int X = 0; X < Size.x; ++X)
+        {
+            const unsigned char* Pixel = Pixels + Y * Stride + X * Channels;
+            Image.SetRGB(X, Y, Pixel[0], Pixel[1], Pixel[2]);
+        }
+    Reader.Unref(Pixbuf);
+    return Image;
 }
 
 wxColour PixelAt(const wxImage& Image, int X, int Y)

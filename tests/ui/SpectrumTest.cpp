@@ -1,0 +1,418 @@
+// The spectrum display on a shown window: layout, tuning by mouse, data
+// hand-over, and what it draws, read back from the screen.
+#include "ui/Spectrum.h"
+#include "RecordingPanel.h"
+#include "tests/gui/GuiTest.h"
+#include "ui/TraceReduction.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+#include <wx/dcmemory.h>
+
+namespace
+{
+
+const wxColour Band(0, 56, 0);
+const wxColour TuneLine(255, 0, 0);
+const wxColour Trace(48, 224, 0);
+const wxColour White(255, 255, 255);
+const wxColour Grey(128, 128, 128);
+const wxColour Axis(224, 224, 224);
+const wxColour AxisDisabled(112, 112, 112);
+const wxColour Caption(255, 96, 48);
+const wxColour CaptionDisabled(128, 48, 32);
+
+class Spectrum : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_test = CreateTestFrame(wxSize(800, 400));
+        m_panel = new TRecordingPanel(m_test.Panel);
+        m_panel->SetSize(0, 0, 800, 400);
+        m_spectrum = new TSpectrum(m_panel, 6009, wxPoint(0, 0), wxSize(100, 100));
+        // A plot 600 pixels wide (598 for the span) and 201 high.
+        int TextWidth;
+        GetTextExtent(TextWidth, m_textHeight);
+        m_spectrum->SetClientSize(600 + TextWidth + 8,
+                                  201 + m_textHeight + 4 + m_textHeight / 2 + 1);
+        m_paints = 0;
+        m_dataEvents = 0;
+        m_spectrum->Bind(wxEVT_PAINT,
+                         [this](wxPaintEvent& Event)
+                         {
+                             ++m_paints;
+                             Event.Skip();
+                         });
+        m_spectrum->Bind(wxEventTypeTag<wxCommandEvent>(EVT_SPECTRUM_DATA),
+                         [this](wxCommandEvent& Event)
+                         {
+                             ++m_dataEvents;
+                             Event.Skip();
+                         });
+        PumpEvents();
+    }
+    void TearDown() override { DestroyFrame(m_test); }
+
+    void GetTextExtent(int& Width, int& Height)
+    {
+        m_spectrum->GetTextExtent("-999", &Width, &Height);
+    }
+
+    const wxRect& Plot() const { return m_spectrum->GetPlotRect(); }
+
+    // Left click through the widget's own handlers at a plot column.
+    void ClickColumn(int Column)
+    {
+        const wxPoint At(Plot().GetLeft() + Column, Plot().GetTop() + 20);
+        SendMouse(m_spectrum, wxEVT_LEFT_DOWN, At);
+        SendMouse(m_spectrum, wxEVT_LEFT_UP, At);
+    }
+
+    std::vector<int64_t> TunedFrequencies() const
+    {
+        std::vector<int64_t> Result;
+        for (const auto& Record : m_panel->Records)
+            if (Record.Type == EVT_SPECTRUM_TUNE)
+                Result.push_back(Record.Frequency);
+        return Result;
+    }
+
+    // A block whose levels span the plot exactly: first level on the left edge.
+    void Feed(const std::vector<float>& Levels)
+    {
+        m_spectrum->SetData(Levels.data(), Levels.size(),
+                            20000.0 * (Levels.size() + 1) / Levels.size(), 0);
+    }
+
+    TTestFrame m_test;
+    TRecordingPanel* m_panel = nullptr;
+    TSpectrum* m_spectrum = nullptr;
+    int m_textHeight = 0;
+    int m_paints = 0;
+    int m_dataEvents = 0;
+};
+
+} // namespace
+
+TEST_F(Spectrum, LayoutFollowsTheFontAndTheSize)
+{
+    ASSERT_EQ(Plot().GetWidth(), 600);
+    ASSERT_EQ(Plot().GetHeight(), 201);
+    EXPECT_DOUBLE_EQ(m_spectrum->GetFrequencyStep(), 5000);
+    EXPECT_DOUBLE_EQ(m_spectrum->GetPixelsPerDb(), 200.0 / 140);
+    EXPECT_EQ(m_spectrum->GetLevelStep(), 10);
+
+    m_spectrum->SetSpan(50000000);
+    EXPECT_DOUBLE_EQ(m_spectrum->GetFrequencyStep(), 1e7);
+
+    // Too small for the margins: still a 10 x 10 plot.
+    m_spectrum->SetClientSize(20, 20);
+    PumpEvents();
+    EXPECT_EQ(Plot().GetWidth(), 10);
+    EXPECT_EQ(Plot().GetHeight(), 10);
+}
+
+TEST_F(Spectrum, MinimumLevelKeepsTenDecibelsAndRepaintsOnlyOnChange)
+{
+    const struct
+    {
+        int32_t Requested;
+        int32_t Stored;
+    } Cases[] = {{0, -10}, {-9, -10}, {5, -10}, {-10, -10}, {-160, -160}};
+    for (const auto& Case : Cases)
+    {
+        m_spectrum->SetMinLevel(Case.Requested);
+        EXPECT_EQ(m_spectrum->GetMinLevel(), Case.Stored) << Case.Requested;
+    }
+
+    m_spectrum->SetMinLevel(-10);
+    ASSERT_TRUE(PumpUntil([&] { return m_paints > 0; }));
+    PumpEvents();
+    const int Paints = m_paints;
+    m_spectrum->SetMinLevel(-10);
+    m_spectrum->SetMinLevel(-5);
+    PumpEvents();
+    PumpEvents();
+    EXPECT_EQ(m_paints, Paints) << "an unchanged minimum repaints nothing";
+    m_spectrum->SetMinLevel(-20);
+    EXPECT_TRUE(PumpUntil([&] { return m_paints > Paints; }));
+}
+
+TEST_F(Spectrum, TuningKeepsTheBandInsideThePlot)
+{
+    const int Right = Plot().GetWidth() - 1;
+    const int Middle = (Plot().GetWidth() - 2) / 2; // exactly the centre frequency
+    const struct
+    {
+        int Mode;
+        int32_t BandWidth;
+        bool Relative;
+        int Column;
+        int64_t Frequency;
+    } Cases[] = {
+        {SPECTRUM_BAND_CENTRED, 10000, true, 0, -5000},
+        {SPECTRUM_BAND_CENTRED, 10000, true, Right, 5000},
+        {SPECTRUM_BAND_CENTRED, 10000, true, Middle, 0},
+        {SPECTRUM_BAND_CENTRED, 10000, false, 0, 15000000 - 5000},
+        {SPECTRUM_BAND_CENTRED, 10000, false, Middle + 30, 15000000 + 1003}, // 30 px of 33.4 Hz
+        {SPECTRUM_BAND_LOWER, 3000, true, 0, -7000},
+        {SPECTRUM_BAND_LOWER, 3000, true, Right, 10000},
+        // The left column reads -9999.5 Hz, truncated towards zero.
+        {SPECTRUM_BAND_UPPER, 3000, true, 0, -9999},
+        {SPECTRUM_BAND_UPPER, 3000, true, Right, 7000},
+        // A band wider than the span: Min (5000) lies right of Max (-5000).
+        {SPECTRUM_BAND_CENTRED, 30000, true, 0, 5000},
+        {SPECTRUM_BAND_CENTRED, 30000, true, Middle, 5000},
+        {SPECTRUM_BAND_CENTRED, 30000, true, Right, -5000},
+    };
+    for (const auto& Case : Cases)
+    {
+        m_panel->Records.clear();
+        m_spectrum->SetBandMode(Case.Mode, Case.Relative);
+        m_spectrum->SetBandWidth(Case.BandWidth);
+        ClickColumn(Case.Column);
+        ASSERT_EQ(m_panel->Records.size(), 1u) << "mode " << Case.Mode << " column " << Case.Column;
+        EXPECT_EQ(m_panel->Records[0].Frequency, Case.Frequency)
+            << "mode " << Case.Mode << " width " << Case.BandWidth << " column " << Case.Column;
+        EXPECT_EQ(m_panel->Records[0].Id, 6009);
+        EXPECT_EQ(m_panel->Records[0].Object, nullptr);
+        EXPECT_FALSE(m_spectrum->IsDragging());
+    }
+}
+
+TEST_F(Spectrum, NoTuningOutsideThePlotOrWithoutABand)
+{
+    SendMouse(m_spectrum, wxEVT_LEFT_DOWN, Plot().GetBottomRight() + wxPoint(2, 2));
+    SendMouse(m_spectrum, wxEVT_LEFT_UP, Plot().GetBottomRight() + wxPoint(2, 2));
+    EXPECT_TRUE(m_panel->Records.empty());
+
+    m_spectrum->SetBandMode(SPECTRUM_BAND_NONE, false);
+    ClickColumn(100);
+    DragFromTo(m_spectrum, Plot().GetTopLeft() + wxPoint(10, 10),
+               Plot().GetTopLeft() + wxPoint(300, 30));
+    EXPECT_TRUE(m_panel->Records.empty());
+
+    const wxImage Image = CaptureClientArea(m_spectrum);
+    EXPECT_EQ(CountColour(Image, Band), 0);
+    EXPECT_EQ(CountColour(Image, TuneLine), 0);
+}
+
+TEST_F(Spectrum, RealClickAndDragTuneContinuously)
+{
+    m_spectrum->SetBandMode(SPECTRUM_BAND_CENTRED, true);
+    ClickAt(m_spectrum, Plot().GetTopLeft() + wxPoint(0, 20));
+    ASSERT_EQ(TunedFrequencies(), std::vector<int64_t>{-5000});
+    EXPECT_FALSE(m_spectrum->HasCapture());
+
+    m_panel->Records.clear();
+    const wxPoint Middle = Plot().GetTopLeft() + wxPoint((Plot().GetWidth() - 2) / 2, 20);
+    DragFromTo(m_spectrum, Middle, Middle + wxPoint(60, 0));
+    const std::vector<int64_t> Tuned = TunedFrequencies();
+    ASSERT_GE(Tuned.size(), 2u) << "the drag tunes at every move";
+    EXPECT_EQ(Tuned.front(), 0);
+    EXPECT_EQ(Tuned.back(), 2007); // 60 px of 33.4 Hz, rounded
+    EXPECT_TRUE(std::is_sorted(Tuned.begin(), Tuned.end()));
+    EXPECT_FALSE(m_spectrum->IsDragging());
+    EXPECT_FALSE(m_spectrum->HasCapture());
+}
+
+TEST_F(Spectrum, LosingTheMouseOrBeingDisabledEndsADrag)
+{
+    const wxPoint At = Plot().GetTopLeft() + wxPoint(50, 20);
+    SendMouse(m_spectrum, wxEVT_LEFT_DOWN, At);
+    ASSERT_TRUE(m_spectrum->IsDragging());
+    ASSERT_TRUE(m_spectrum->HasCapture());
+    // As when the system takes the pointer away.
+    m_spectrum->ReleaseMouse();
+    wxMouseCaptureLostEvent Lost(m_spectrum->GetId());
+    m_spectrum->GetEventHandler()->ProcessEvent(Lost);
+    EXPECT_FALSE(m_spectrum->IsDragging());
+    m_panel->Records.clear();
+    SendMouse(m_spectrum, wxEVT_MOTION, At + wxPoint(40, 0));
+    EXPECT_TRUE(m_panel->Records.empty());
+
+    SendMouse(m_spectrum, wxEVT_LEFT_DOWN, At);
+    ASSERT_TRUE(m_spectrum->HasCapture());
+    m_spectrum->Enable(false);
+    EXPECT_FALSE(m_spectrum->IsDragging());
+    EXPECT_FALSE(m_spectrum->HasCapture()) << "a drag ended by disabling keeps no capture";
+}
+
+TEST_F(Spectrum, OnlyTheNewestOfTwoQuickBlocksIsDrawn)
+{
+    const std::vector<float> Old(100, -140.0f);
+    const std::vector<float> New(100, -70.0f);
+    Feed(Old);
+    Feed(New);
+    PumpEvents();
+    EXPECT_EQ(m_dataEvents, 1);
+    ASSERT_EQ(m_spectrum->GetPointCount(), 100);
+    // -70 dB is half-way up the plot.
+    EXPECT_EQ(m_spectrum->GetPoints()[50].y, Plot().GetBottom() - 100);
+
+    // A block of no levels changes nothing.
+    m_spectrum->SetData(New.data(), 0, 1, 0);
+    PumpEvents();
+    EXPECT_EQ(m_dataEvents, 1);
+}
+
+TEST_F(Spectrum, PointsFollowWidthAndOffsetAndANewCountReallocates)
+{
+    std::vector<float> Levels(10, -140.0f);
+    Feed(Levels);
+    PumpEvents();
+    const wxPoint* First = m_spectrum->GetPoints();
+    Feed(Levels);
+    PumpEvents();
+    EXPECT_EQ(m_spectrum->GetPoints(), First) << "same count, same buffer";
+
+    // 20 levels 1000 Hz apart starting 2000 Hz left of the plot: 33.4 Hz a pixel.
+    Levels.assign(20, 0.0f);
+    Levels[19] = -140.0f;
+    m_spectrum->SetData(Levels.data(), 20, 21000, 2000);
+    PumpEvents();
+    ASSERT_EQ(m_spectrum->GetPointCount(), 20);
+    const double PixelsPerHz = 598.0 / 20000;
+    const int X0 = static_cast<int>(-2000 * PixelsPerHz);
+    for (int I = 0; I < 20; ++I)
+        EXPECT_EQ(m_spectrum->GetPoints()[I].x,
+                  Plot().GetLeft() + static_cast<int>(X0 + I * 1000 * PixelsPerHz))
+            << I;
+    EXPECT_EQ(m_spectrum->GetPoints()[0].y, Plot().GetTop());
+    EXPECT_EQ(m_spectrum->GetPoints()[19].y, Plot().GetBottom());
+
+    // A new layout recomputes the points from the stored block.
+    m_spectrum->SetMinLevel(-70);
+    EXPECT_EQ(m_spectrum->GetPoints()[19].y, Plot().GetBottom() + 200);
+}
+
+TEST_F(Spectrum, ClearRemovesTheTraceUntilNewData)
+{
+    Feed(std::vector<float>(300, -70.0f));
+    PumpEvents();
+    ASSERT_GT(CountColour(CaptureClientArea(m_spectrum), Trace), 100);
+
+    m_spectrum->Clear();
+    m_spectrum->SetClientSize(m_spectrum->GetClientSize() + wxSize(-40, 10));
+    PumpEvents();
+    EXPECT_EQ(m_spectrum->GetPointCount(), 0);
+    EXPECT_EQ(CountColour(CaptureClientArea(m_spectrum), Trace), 0);
+}
+
+TEST_F(Spectrum, ClearWhileAnEventIsQueued)
+{
+    Feed(std::vector<float>(300, -70.0f));
+    m_spectrum->Clear();
+    PumpEvents();
+    EXPECT_EQ(m_dataEvents, 1) << "the queued event still arrives";
+    EXPECT_EQ(m_spectrum->GetPointCount(), 0);
+
+    Feed(std::vector<float>(300, -70.0f));
+    PumpEvents();
+    EXPECT_EQ(m_dataEvents, 2) << "Clear also reset the pending flag";
+    EXPECT_EQ(m_spectrum->GetPointCount(), 300);
+}
+
+TEST_F(Spectrum, EnabledAndDisabledColours)
+{
+    m_spectrum->SetBandMode(SPECTRUM_BAND_CENTRED, true);
+    m_spectrum->SetTuneFrequency(0);
+    m_spectrum->SetCaption("DDC1 spectrum");
+    Feed(std::vector<float>(300, -100.0f));
+    PumpEvents();
+    const int Middle = Plot().GetLeft() + static_cast<int>(299 + 0.5);
+    const int TraceRow = static_cast<int>(Plot().GetBottom() - 40 * 200.0 / 140);
+
+    wxImage Image = CaptureClientArea(m_spectrum);
+    EXPECT_EQ(PixelAt(Image, Middle, Plot().GetTop() + 5), TuneLine);
+    EXPECT_EQ(PixelAt(Image, Middle - 50, Plot().GetTop() + 5), Band);
+    EXPECT_EQ(PixelAt(Image, Plot().GetLeft() + 20, Plot().GetTop() + 5), *wxBLACK);
+    EXPECT_EQ(PixelAt(Image, Plot().GetLeft(), Plot().GetTop() + 50), Axis);
+    EXPECT_EQ(PixelAt(Image, Plot().GetLeft() + 100, Plot().GetBottom()), Axis);
+    EXPECT_EQ(PixelAt(Image, Plot().GetLeft() + 20, TraceRow), Trace);
+    EXPECT_GT(CountColour(Image, White), 50) << "scale labels";
+    EXPECT_GT(CountColour(Image, Caption), 0);
+
+    m_spectrum->Enable(false);
+    Image = CaptureClientArea(m_spectrum);
+    EXPECT_EQ(CountColour(Image, Band), 0);
+    EXPECT_EQ(CountColour(Image, TuneLine), 0);
+    EXPECT_EQ(CountColour(Image, Trace), 0);
+    EXPECT_EQ(CountColour(Image, White), 0);
+    EXPECT_EQ(PixelAt(Image, Plot().GetLeft(), Plot().GetTop() + 50), AxisDisabled);
+    EXPECT_GT(CountColour(Image, Grey), 50);
+    EXPECT_GT(CountColour(Image, CaptionDisabled), 0);
+    EXPECT_EQ(CountColour(Image, Caption), 0);
+
+    // The stored block comes back with the widget.
+    m_spectrum->Enable(true);
+    Image = CaptureClientArea(m_spectrum);
+    EXPECT_EQ(PixelAt(Image, Plot().GetLeft() + 20, TraceRow), Trace);
+}
+
+TEST_F(Spectrum, ABandWiderThanTheSpanFillsExactlyThePlot)
+{
+    m_spectrum->SetBandMode(SPECTRUM_BAND_LOWER, true);
+    m_spectrum->SetTuneFrequency(15000);
+    m_spectrum->SetBandWidth(60000);
+    const wxImage Image = CaptureClientArea(m_spectrum);
+    const int Row = Plot().GetTop() + 30;
+    EXPECT_EQ(PixelAt(Image, Plot().GetLeft() + 1, Row), Band);
+    EXPECT_EQ(PixelAt(Image, Plot().GetRight(), Row), Band);
+    EXPECT_EQ(PixelAt(Image, Plot().GetRight() + 1, Row), *wxBLACK);
+    EXPECT_EQ(CountColour(Image, Band, wxRect(0, Row, Image.GetWidth(), 1)), Plot().GetWidth() - 1);
+    EXPECT_EQ(CountColour(Image, TuneLine), 0) << "the tune frequency lies right of the plot";
+}
+
+// Drawing each pixel column's run as its ends and extremes gives the very
+// pixels of the polyline through every level, clipped and antialiased alike.
+TEST_F(Spectrum, ReducedTraceDrawsTheSamePixels)
+{
+    std::mt19937 Random(11);
+    std::normal_distribution<float> Noise(-100.0f, 25.0f);
+    std::vector<float> Levels(26000);
+    for (float& Level : Levels)
+        Level = Noise(Random); // some above 0 dB and below the minimum: clipped
+    m_spectrum->SetClientSize(740, 200);
+    m_spectrum->SetData(Levels.data(), Levels.size(), 20000.0 * 26001 / 26000, 300);
+    PumpEvents();
+    const int Count = m_spectrum->GetPointCount();
+    ASSERT_EQ(Count, 26000);
+    const wxPoint* Points = m_spectrum->GetPoints();
+    std::vector<wxPoint> Reduced(Count);
+    Reduced.resize(ReduceTrace(Points, Count, Reduced.data()));
+    EXPECT_LT(Reduced.size(), 4u * 740);
+
+    const wxSize Size = m_spectrum->GetClientSize();
+    auto Draw = [&](const wxPoint* Trace, int Length)
+    {
+        wxBitmap Bitmap(Size.x, Size.y, 24);
+        wxMemoryDC Dc(Bitmap);
+        Dc.SetBackground(*wxBLACK_BRUSH);
+        Dc.Clear();
+        Dc.SetClippingRegion(Plot());
+        Dc.SetPen(wxPen(wxColour(48, 224, 0), 1, wxPENSTYLE_SOLID));
+        Dc.DrawLines(Length, Trace);
+        Dc.SelectObject(wxNullBitmap);
+        return Bitmap.ConvertToImage();
+    };
+    const wxImage Full = Draw(Points, Count);
+    const wxImage Fewer = Draw(Reduced.data(), Reduced.size());
+    int Different = 0;
+    for (int Y = 0; Y < Size.y; ++Y)
+        for (int X = 0; X < Size.x; ++X)
+            Different += PixelAt(Full, X, Y) != PixelAt(Fewer, X, Y);
+    EXPECT_EQ(Different, 0);
+    EXPECT_GT(CountColour(Full, Trace), 1000) << "the picture is not empty";
+
+    // And the widget itself draws that picture.
+    const wxImage Shown = CaptureClientArea(m_spectrum);
+    int Mismatch = 0;
+    for (int Y = Plot().GetTop(); Y < Plot().GetBottom(); ++Y)
+        for (int X = Plot().GetLeft() + 1; X <= Plot().GetRight(); ++X)
+            Mismatch += (PixelAt(Shown, X, Y) == Trace) != (PixelAt(Full, X, Y) == Trace);
+    EXPECT_EQ(Mismatch, 0);
+}
