@@ -39,7 +39,8 @@ void TAGC::SetParams(double AttackTime, double DecayTime, double ReferenceLevel)
 
 void TAGC::SetManualGain(double GainDB)
 {
-    m_manualGain = static_cast<float>(std::pow(10.0, std::clamp(GainDB, -200.0, 200.0) / 20.0));
+    m_manualGainDB = std::clamp(GainDB, -200.0, 200.0);
+    m_manualGain = static_cast<float>(std::pow(10.0, m_manualGainDB / 20.0));
 }
 
 void TAGC::Process(float* Data, uint32_t Count)
@@ -47,7 +48,7 @@ void TAGC::Process(float* Data, uint32_t Count)
     if (!m_enabled)
     {
         for (uint32_t i = 0; i < Count; i++)
-            Data[i] = std::clamp(Data[i] * m_manualGain, -1.0f, 1.0f);
+            Data[i] *= m_manualGain;
         return;
     }
     float Envelope = m_envelope;
@@ -57,7 +58,7 @@ void TAGC::Process(float* Data, uint32_t Count)
         const float Factor = Magnitude > Envelope ? m_attack : m_decay;
         Envelope += Factor * (Magnitude - Envelope);
         Envelope = std::max(Envelope, m_minEnvelope);
-        Data[i] = std::clamp(Data[i] * (m_reference / Envelope), -1.0f, 1.0f);
+        Data[i] *= m_reference / Envelope;
     }
     m_envelope = Envelope;
 }
@@ -65,6 +66,6 @@ void TAGC::Process(float* Data, uint32_t Count)
 double TAGC::GetGainDB() const
 {
     if (!m_enabled)
-        return 20.0 * std::log10(static_cast<double>(m_manualGain));
+        return m_manualGainDB;
     return 20.0 * std::log10(static_cast<double>(m_reference) / m_envelope);
 }

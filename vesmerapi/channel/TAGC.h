@@ -5,7 +5,6 @@
 // the gain is the reference level divided by the envelope, so a steady signal leaves
 // with its peaks at the reference level (dB relative to full-scale 1.0). The gain never
 // exceeds MaxGain, which keeps silence from being raised to full level at once.
-// Output is limited to -1.0 .. +1.0.
 #pragma once
 
 #include <atomic>
@@ -33,6 +32,7 @@ private:
     float m_decay = 1.0f;
     float m_reference = 1.0f;
     float m_manualGain = 1.0f;
+    double m_manualGainDB = 0.0;
     float m_minEnvelope = 0.0f;
     float m_envelope = 0.0f;
     double m_attackTime = 0.025;

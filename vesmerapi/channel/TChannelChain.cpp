@@ -212,6 +212,10 @@ uint32_t TChannelChain::ProcessDDC2(const std::complex<float>* Ddc2, uint32_t Co
     const uint32_t Written = m_resampler.Process(m_demodulated.data(), Count, Audio);
     m_agc.Process(Audio, Written);
     m_audioFilter.Process(Audio, Written);
+    // Full scale is a hard limit: a manual gain set too high, the AGC catching up with a
+    // sudden signal or the filter's ringing must not leave the audio range.
+    for (uint32_t i = 0; i < Written; i++)
+        Audio[i] = std::clamp(Audio[i], -1.0f, 1.0f);
     m_meters.CurrentGain.store(m_agc.GetGainDB(), std::memory_order_relaxed);
     return Written;
 }

@@ -50,8 +50,24 @@ void TChannelProcessor::SetDDC2Frequency(int32_t Frequency)
 }
 void TChannelProcessor::SetDemodulatorMode(uint32_t Code)
 {
-    Change([&](TSettings& S) { S.Mode = Code; });
+    // Unknown codes are ignored, so the mode read back is the one in use.
+    switch (Code)
+    {
+    case VESMER_MODE_AM:
+    case VESMER_MODE_AMS:
+    case VESMER_MODE_LSB:
+    case VESMER_MODE_USB:
+    case VESMER_MODE_DSB:
+    case VESMER_MODE_ISB:
+    case VESMER_MODE_CW:
+    case VESMER_MODE_FM:
+        Change([&](TSettings& S) { S.Mode = Code; });
+        break;
+    default:
+        break;
+    }
 }
+
 void TChannelProcessor::SetDemodulatorFrequency(int32_t Frequency)
 {
     Change([&](TSettings& S) { S.DemodulatorFrequency = Frequency; });
@@ -62,19 +78,23 @@ void TChannelProcessor::SetDemodulatorFilterBandwidth(uint32_t Bandwidth)
 }
 void TChannelProcessor::SetDemodulatorParam(uint32_t Code, int32_t Value)
 {
+    const bool Sideband = Value == VESMER_SIDEBAND_LOWER || Value == VESMER_SIDEBAND_UPPER ||
+                          Value == VESMER_SIDEBAND_BOTH;
+    // Invalid values leave the parameter as it was; the tone is kept within the audio band.
     Change(
         [&](TSettings& S)
         {
-            if (Code == VESMER_PARAM_AMS_SIDEBAND)
+            if (Code == VESMER_PARAM_AMS_SIDEBAND && Sideband)
                 S.AMSSideband = Value;
-            else if (Code == VESMER_PARAM_DSB_SIDEBAND)
+            else if (Code == VESMER_PARAM_DSB_SIDEBAND && Sideband)
                 S.DSBSideband = Value;
-            else if (Code == VESMER_PARAM_ISB_SIDEBAND)
+            else if (Code == VESMER_PARAM_ISB_SIDEBAND && Sideband)
                 S.ISBSideband = Value;
             else if (Code == VESMER_PARAM_CW_TONE)
-                S.CWTone = Value;
+                S.CWTone = std::clamp<int32_t>(Value, 0, MaxCWTone);
         });
 }
+
 void TChannelProcessor::SetAGCEnabled(bool Enabled)
 {
     Change([&](TSettings& S) { S.AGCEnabled = Enabled; });

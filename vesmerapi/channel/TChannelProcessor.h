@@ -37,6 +37,8 @@ class TChannelChain;
 class TChannelProcessor
 {
 public:
+    static constexpr int32_t MaxCWTone = 24000; // Hz, the audio band's upper edge
+
     TChannelProcessor();
     ~TChannelProcessor();
     TChannelProcessor(const TChannelProcessor&) = delete;
