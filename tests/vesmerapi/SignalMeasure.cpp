@@ -1,5 +1,6 @@
 #include "SignalMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -65,6 +66,28 @@ double NoiseDensity(const std::complex<float>* Samples, size_t Count, double Fro
     for (double Value : Window)
         Squares += Value * Value;
     return Power / (Squares * SampleRate); // bin power / equivalent noise bandwidth
+}
+
+} // namespace Measure
+
+namespace Measure
+{
+
+double LargestOther(const float* Samples, size_t Count, double SampleRate, double From, double To,
+                    double Step, std::initializer_list<double> Skip, double Guard)
+{
+    const auto Window = MakeWindow(Count);
+    double Largest = 0.0;
+    for (double Frequency = From; Frequency <= To; Frequency += Step)
+    {
+        bool Skipped = false;
+        for (double Centre : Skip)
+            Skipped |= std::abs(Frequency - Centre) < Guard;
+        if (!Skipped)
+            Largest =
+                std::max(Largest, 2.0 * std::abs(Bin(Samples, Window, Frequency / SampleRate)));
+    }
+    return Largest;
 }
 
 } // namespace Measure

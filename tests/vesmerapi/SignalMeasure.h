@@ -2,8 +2,10 @@
 // transforms (the window sums to 1, as the program's does) at any frequency.
 #pragma once
 
+#include <cmath>
 #include <complex>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace Measure
@@ -27,5 +29,15 @@ inline double ToDB(double Amplitude)
 {
     return 20.0 * std::log10(Amplitude);
 }
+
+} // namespace Measure
+
+namespace Measure
+{
+
+// Largest real-tone amplitude between From and To Hz (steps of Step Hz), leaving out
+// everything within Guard Hz of any frequency in Skip.
+double LargestOther(const float* Samples, size_t Count, double SampleRate, double From, double To,
+                    double Step, std::initializer_list<double> Skip, double Guard);
 
 } // namespace Measure

@@ -1,0 +1,92 @@
+// Stopping streams and releasing the device while they run: prompt, clean, and silent
+// afterwards.
+#include "TRecorder.h"
+#include "vesmerapi/TDDCTypes.h"
+#include "vesmerapi/TDemoDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Widest type, IF, DDC1 and every channel's DDC2 and audio running.
+IVesmerDevice* StartEverything(TRecorder& Recorder)
+{
+    IVesmerDevice* Device = new TDemoDevice;
+    EXPECT_NE(Device->Open(nullptr), 0);
+    Device->SetCallback(&Recorder);
+    Device->SetPower(1);
+    Device->SetDDC1(DDCTypes::GetCount() - 1);
+    Device->StartIF(50);
+    Device->StartDDC1(250048);
+    for (uint32_t Channel = 0; Channel < 3; ++Channel)
+    {
+        Device->StartDDC2(Channel, 6272);
+        Device->StartAudio(Channel, 2432);
+    }
+    // Wait for the streams to be under way.
+    for (int Wait = 0; Wait < 500 && Recorder.Calls < 3; ++Wait)
+        std::this_thread::sleep_for(10ms);
+    return Device;
+}
+
+double Milliseconds(Clock::time_point From)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - From).count();
+}
+
+} // namespace
+
+TEST(Lifetime, ReleaseWhileStreamingEndsEveryCallback)
+{
+    for (int Round = 0; Round < 4; ++Round)
+    {
+        TRecorder Recorder;
+        IVesmerDevice* Device = StartEverything(Recorder);
+        EXPECT_GT(Recorder.Calls.load(), 0u);
+        const auto From = Clock::now();
+        Device->Release();
+        std::printf("Release while streaming: %.1f ms\n", Milliseconds(From));
+        Recorder.Closed = true;
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(Recorder.LateCalls.load(), 0u);
+    }
+}
+
+TEST(Lifetime, StopAndPowerOffEndTheirStreams)
+{
+    TRecorder Recorder;
+    IVesmerDevice* Device = StartEverything(Recorder);
+    auto From = Clock::now();
+    Device->StopIF();
+    std::printf("StopIF: %.1f ms\n", Milliseconds(From));
+    From = Clock::now();
+    Device->StopDDC1();
+    std::printf("StopDDC1: %.1f ms\n", Milliseconds(From));
+    uint64_t Calls = Recorder.Calls;
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(Recorder.Calls.load(), Calls);
+
+    Device->StartDDC1(250048);
+    Device->StartIF(50);
+    for (int Wait = 0; Wait < 500 && Recorder.Calls == Calls; ++Wait)
+        std::this_thread::sleep_for(10ms);
+    From = Clock::now();
+    Device->SetPower(0);
+    std::printf("SetPower(false): %.1f ms\n", Milliseconds(From));
+    Calls = Recorder.Calls;
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(Recorder.Calls.load(), Calls);
+    int32_t Power = 1;
+    Device->GetPower(&Power);
+    EXPECT_EQ(Power, 0);
+    EXPECT_EQ(Device->StartDDC1(1000), 0); // streams run only while powered
+    Device->Release();
+}
