@@ -77,7 +77,9 @@ public:
 
     // Meters, any thread.
     float GetSignalLevel() const;   // RMS volts at the antenna within the demodulator passband
-    int32_t GetTuneError() const;   // Hz: carrier (AM/AMS/DSB/FM) or CW tone offset estimate
+    // Hz, positive when the signal lies above the demodulator frequency: the carrier's
+    // offset in AM, AMS, DSB and FM, the received tone's offset in CW; 0 in LSB, USB, ISB.
+    int32_t GetTuneError() const;
     double GetAMDepth() const;      // percent
     int32_t GetFMDeviation() const; // Hz, peak
     bool IsAMSLocked() const;
