@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <wx/dcbuffer.h>
+#include <wx/graphics.h>
 
 const wxEventType EVT_SPECTRUM_DATA = wxNewEventType();
 
@@ -362,6 +363,24 @@ void TSpectrum::DrawLevelScale(wxDC& Dc)
     }
 }
 
+void TSpectrum::DrawTrace(wxDC& Dc)
+{
+    // The trace is a crisp one-pixel line. Antialiased, the toolkit's stroke of
+    // a dense noisy polyline costs tens of milliseconds even for the reduced
+    // trace; aliased it is a few, and a pixel is either on the line or not.
+    wxGraphicsContext* Context = Dc.GetGraphicsContext();
+    wxAntialiasMode Antialias = wxANTIALIAS_DEFAULT;
+    if (Context != nullptr)
+    {
+        Antialias = Context->GetAntialiasMode();
+        Context->SetAntialiasMode(wxANTIALIAS_NONE);
+    }
+    if (m_drawCount > 1)
+        Dc.DrawLines(m_drawCount, m_drawPoints.get());
+    if (Context != nullptr)
+        Context->SetAntialiasMode(Antialias);
+}
+
 void TSpectrum::OnPaint(wxPaintEvent&)
 {
     wxBufferedPaintDC Dc(this, wxBUFFER_CLIENT_AREA);
@@ -396,7 +415,7 @@ void TSpectrum::OnPaint(wxPaintEvent&)
     {
         Dc.SetClippingRegion(m_plotRect);
         Dc.SetPen(wxPen(TraceColour, 1, wxPENSTYLE_SOLID));
-        Dc.DrawLines(m_drawCount, m_drawPoints.get());
+        DrawTrace(Dc);
         Dc.DestroyClippingRegion();
     }
 

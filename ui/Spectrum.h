@@ -77,6 +77,7 @@ private:
     void DrawBand(wxDC& Dc, int& TuneX);
     void DrawFrequencyScale(wxDC& Dc);
     void DrawLevelScale(wxDC& Dc);
+    void DrawTrace(wxDC& Dc);
 
     void OnPaint(wxPaintEvent& Event);
     void OnSize(wxSizeEvent& Event);

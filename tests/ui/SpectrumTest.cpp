@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 namespace
 {
@@ -367,8 +368,8 @@ TEST_F(Spectrum, ABandWiderThanTheSpanFillsExactlyThePlot)
     EXPECT_EQ(CountColour(Image, TuneLine), 0) << "the tune frequency lies right of the plot";
 }
 
-// Drawing each pixel column's run as its ends and extremes gives the very
-// pixels of the polyline through every level, clipped and antialiased alike.
+// The trace is drawn through each pixel column's ends and extremes, in short
+// pieces: the very pixels of one crisp polyline through every level.
 TEST_F(Spectrum, ReducedTraceDrawsTheSamePixels)
 {
     std::mt19937 Random(11);
@@ -386,29 +387,22 @@ TEST_F(Spectrum, ReducedTraceDrawsTheSamePixels)
     Reduced.resize(ReduceTrace(Points, Count, Reduced.data()));
     EXPECT_LT(Reduced.size(), 4u * 740);
 
+    // The reference: one stroke through every level, as a plain paint would.
     const wxSize Size = m_spectrum->GetClientSize();
-    auto Draw = [&](const wxPoint* Trace, int Length)
+    wxBitmap Bitmap(Size.x, Size.y, 24);
     {
-        wxBitmap Bitmap(Size.x, Size.y, 24);
         wxMemoryDC Dc(Bitmap);
         Dc.SetBackground(*wxBLACK_BRUSH);
         Dc.Clear();
+        Dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
         Dc.SetClippingRegion(Plot());
-        Dc.SetPen(wxPen(wxColour(48, 224, 0), 1, wxPENSTYLE_SOLID));
-        Dc.DrawLines(Length, Trace);
-        Dc.SelectObject(wxNullBitmap);
-        return Bitmap.ConvertToImage();
-    };
-    const wxImage Full = Draw(Points, Count);
-    const wxImage Fewer = Draw(Reduced.data(), Reduced.size());
-    int Different = 0;
-    for (int Y = 0; Y < Size.y; ++Y)
-        for (int X = 0; X < Size.x; ++X)
-            Different += PixelAt(Full, X, Y) != PixelAt(Fewer, X, Y);
-    EXPECT_EQ(Different, 0);
-    EXPECT_GT(CountColour(Full, Trace), 1000) << "the picture is not empty";
+        Dc.SetPen(wxPen(Trace, 1, wxPENSTYLE_SOLID));
+        Dc.DrawLines(Count, Points);
+    }
+    const wxImage Full = Bitmap.ConvertToImage();
+    ASSERT_GT(CountColour(Full, Trace), 1000) << "the picture is not empty";
 
-    // And the widget itself draws that picture.
+    // Inside the plot, right of the axis, the widget shows only the trace.
     const wxImage Shown = CaptureClientArea(m_spectrum);
     int Mismatch = 0;
     for (int Y = Plot().GetTop(); Y < Plot().GetBottom(); ++Y)

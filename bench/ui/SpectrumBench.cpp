@@ -1,0 +1,178 @@
+// Cost of one 26,000-level spectrum block (the widest DDC1 band at the finest
+// resolution) on a 740-pixel-wide spectrum display. It needs a display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/ui/bench_spectrum
+#include "ui/Spectrum.h"
+#include "ui/TraceReduction.h"
+
+#include <benchmark/benchmark.h>
+#include <random>
+#include <vector>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/graphics.h>
+
+namespace
+{
+
+constexpr uint32_t LevelCount = 26000;
+
+TSpectrum* Spectrum = nullptr;
+std::vector<float> Levels;
+int Paints = 0;
+
+void Feed()
+{
+    Spectrum->SetData(Levels.data(), LevelCount, 20000.0 * (LevelCount + 1) / LevelCount, 0);
+}
+
+// Repaints the widget and returns once its paint handler has run.
+void Repaint()
+{
+    const int Before = Paints;
+    Spectrum->Refresh(false);
+    Spectrum->Update();
+    while (Paints == Before)
+        wxYield();
+}
+
+// Copying a block in, as a library thread does.
+void BM_SetData(benchmark::State& State)
+{
+    for (auto _ : State)
+        Feed();
+    wxTheApp->ProcessPendingEvents();
+}
+BENCHMARK(BM_SetData);
+
+// A block handed to the GUI thread: the data event computes the trace.
+void BM_SetDataAndTrace(benchmark::State& State)
+{
+    for (auto _ : State)
+    {
+        Feed();
+        wxTheApp->ProcessPendingEvents();
+    }
+}
+BENCHMARK(BM_SetDataAndTrace);
+
+// The whole paint of the widget with a block on it.
+void BM_Paint(benchmark::State& State)
+{
+    Feed();
+    wxTheApp->ProcessPendingEvents();
+    for (auto _ : State)
+        Repaint();
+}
+BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond);
+
+// The trace alone: one stroke through every level, antialiased as the
+// toolkit draws by default or aliased, against the reduced aliased trace that
+// the paint draws (the same pixels as the aliased stroke through every level).
+void DrawTrace(benchmark::State& State, bool Reduce, bool Antialias)
+{
+    Feed();
+    wxTheApp->ProcessPendingEvents();
+    const int Count = Spectrum->GetPointCount();
+    std::vector<wxPoint> Reduced(Count);
+    Reduced.resize(ReduceTrace(Spectrum->GetPoints(), Count, Reduced.data()));
+    const wxSize Size = Spectrum->GetClientSize();
+    wxBitmap Bitmap(Size.x, Size.y, 24);
+    wxMemoryDC Dc(Bitmap);
+    if (!Antialias)
+        Dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
+    Dc.SetClippingRegion(Spectrum->GetPlotRect());
+    Dc.SetPen(wxPen(wxColour(48, 224, 0), 1, wxPENSTYLE_SOLID));
+    for (auto _ : State)
+    {
+        if (Reduce)
+            Dc.DrawLines(Reduced.size(), Reduced.data());
+        else
+            Dc.DrawLines(Count, Spectrum->GetPoints());
+    }
+    State.counters["points"] = Reduce ? Reduced.size() : Count;
+}
+void BM_DrawTraceEveryLevelAntialiased(benchmark::State& State)
+{
+    DrawTrace(State, false, true);
+}
+void BM_DrawTraceEveryLevel(benchmark::State& State)
+{
+    DrawTrace(State, false, false);
+}
+void BM_DrawTraceReduced(benchmark::State& State)
+{
+    DrawTrace(State, true, false);
+}
+// Over a second a stroke: one round is enough.
+BENCHMARK(BM_DrawTraceEveryLevelAntialiased)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DrawTraceEveryLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawTraceReduced)->Unit(benchmark::kMillisecond);
+
+// The reduction itself, done once per block on the GUI thread.
+void BM_ReduceTrace(benchmark::State& State)
+{
+    Feed();
+    wxTheApp->ProcessPendingEvents();
+    const int Count = Spectrum->GetPointCount();
+    std::vector<wxPoint> Reduced(Count);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(ReduceTrace(Spectrum->GetPoints(), Count, Reduced.data()));
+}
+BENCHMARK(BM_ReduceTrace);
+
+class TBenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(TBenchApp);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    {
+        fprintf(stderr, "needs a display: run under xvfb-run\n");
+        return 1;
+    }
+
+    // Noise around -100 dB with the odd level off the plot, like a busy band.
+    std::mt19937 Random(1);
+    std::normal_distribution<float> Noise(-100.0f, 15.0f);
+    Levels.resize(LevelCount);
+    for (float& Level : Levels)
+        Level = Noise(Random);
+
+    wxFrame* Frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0));
+    wxFont* Font = wxFont::New(wxSize(0, 14), wxFONTFAMILY_SWISS, wxFONTFLAG_DEFAULT);
+    Frame->SetFont(*Font);
+    delete Font;
+    Spectrum = new TSpectrum(Frame, wxID_ANY, wxPoint(0, 0), wxSize(740, 160));
+    Spectrum->SetClientSize(740, 160);
+    Spectrum->SetMinLevel(-160);
+    Spectrum->SetBandMode(SPECTRUM_BAND_CENTRED, true);
+    Spectrum->SetTuneFrequency(0);
+    Spectrum->SetCaption("DDC1 spectrum");
+    Spectrum->Bind(wxEVT_PAINT,
+                   [](wxPaintEvent& Event)
+                   {
+                       ++Paints;
+                       Event.Skip();
+                   });
+    Frame->SetClientSize(760, 180);
+    Frame->Show();
+    for (int Round = 0; Round < 50 && Paints == 0; ++Round)
+        wxYield();
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    Frame->Destroy();
+    wxTheApp->ProcessIdle();
+    wxEntryCleanup();
+    return 0;
+}
