@@ -60,8 +60,9 @@ struct TDDC1Synth::TNoiseTable
 };
 
 TDDC1Synth::TDDC1Synth()
-    : m_stationTables(static_cast<size_t>(MaxActiveStations) * DDCTypes::GetMaxSampleRate() /
-                      Scene::ModulationRate),
+    : m_stations(DDCTypes::GetMaxSampleRate() / Scene::ModulationRate),
+      m_modulation(DDCTypes::GetMaxSampleRate() / Scene::ModulationRate),
+      m_carriers(MaxKeyedStations * (DDCTypes::GetMaxSampleRate() / Scene::KeyingRate + 1)),
       m_work(WorkSize), m_density(DensityPoints)
 {
     m_noise[0] = std::make_unique<TNoiseTable>(NoiseLengths[0], 0x5EED0001);
@@ -80,7 +81,6 @@ void TDDC1Synth::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& Front
     m_bits = Info.BitsPerSample;
     m_streamGain = DDCTypes::GetStreamGain(Type);
     m_tableLength = m_sampleRate / Scene::ModulationRate;
-    m_activeCount = 0; // every table is rebuilt for the new rate
     SetTuning(Centre, FrontEnd);
     Restart();
 }
@@ -90,8 +90,9 @@ void TDDC1Synth::Restart()
     m_time = 0;
     for (auto& Noise : m_noise)
         Noise->Position = 0;
-    for (uint32_t Index = 0; Index < m_activeCount; ++Index)
-        m_active[Index].Phase = {1.0f, 0.0f};
+    m_remainderPhase = {1.0f, 0.0f};
+    for (uint32_t Index = 0; Index < m_keyedCount; ++Index)
+        m_keyed[Index].Phase = {1.0f, 0.0f};
 }
 
 void TDDC1Synth::SetTuning(int32_t Centre, const TFrontEnd& FrontEnd)
@@ -110,7 +111,7 @@ void TDDC1Synth::SetTuning(int32_t Centre, const TFrontEnd& FrontEnd)
     }
     for (auto& Noise : m_noise)
         BuildNoise(*Noise);
-    BuildStations(FrontEnd, Centre, true);
+    BuildStations(FrontEnd, Centre);
 }
 
 void TDDC1Synth::BuildNoise(TNoiseTable& Table)
@@ -133,66 +134,58 @@ void TDDC1Synth::BuildNoise(TNoiseTable& Table)
     fft_execute(Table.Plan);
 }
 
-void TDDC1Synth::BuildStations(const TFrontEnd& FrontEnd, int32_t Centre, bool KeepTables)
+void TDDC1Synth::BuildStations(const TFrontEnd& FrontEnd, int32_t Centre)
 {
-    const auto Stations = Scene::GetStations();
-    const uint32_t SlotLength = DDCTypes::GetMaxSampleRate() / Scene::ModulationRate;
-    TActiveStation Next[MaxActiveStations];
-    uint32_t NextCount = 0;
-    for (int32_t Index = 0; Index < static_cast<int32_t>(Stations.size()); ++Index)
+    // Centre = 100 C + Remainder: a station at 100 K Hz is at 100 (K - C) - Remainder.
+    const int32_t Remainder = ((Centre % 100) + 100) % 100;
+    const int64_t Base = static_cast<int64_t>(Centre) - Remainder;
+    const double Rate = m_sampleRate;
+    m_remainderIncrement =
+        std::complex<float>(std::polar(1.0, -2.0 * std::numbers::pi * Remainder / Rate));
+    std::fill_n(m_stations.begin(), m_tableLength, std::complex<float>());
+    m_keyedCount = 0;
+    m_activeCount = 0;
+    const uint32_t CarrierLength = m_sampleRate / Scene::KeyingRate + 1;
+    for (const TStation& Station : Scene::GetStations())
     {
-        const TStation& Station = Stations[Index];
         const double Offset = static_cast<double>(Station.Frequency) - Centre;
-        if (std::abs(Offset) >= 0.5 * m_sampleRate || NextCount == MaxActiveStations)
+        if (std::abs(Offset) >= 0.5 * Rate)
             continue;
         const double Amplitude = Scene::LevelToVolts(Station.Level) * FrontEnd.GetGain() *
                                  FrontEnd.GetPreselectorGain(Station.Frequency) /
                                  TFrontEnd::FullScaleVolts * m_streamGain *
-                                 DDCFilter::GetMagnitude(Offset / m_sampleRate);
-        TActiveStation& Entry = Next[NextCount++];
-        Entry.Station = Index;
-        Entry.Cw = Station.Modulation == TModulation::CW;
-        Entry.Amplitude = static_cast<float>(Amplitude);
-        Entry.Step = 2.0 * std::numbers::pi * Offset / m_sampleRate;
-        Entry.Increment = std::complex<float>(std::polar(1.0, Entry.Step));
-    }
-    // Keep the tables (and phases) of stations that stay in the band, rescaled.
-    bool SlotUsed[MaxActiveStations] = {};
-    for (uint32_t Index = 0; Index < NextCount; ++Index)
-    {
-        TActiveStation& Entry = Next[Index];
-        for (uint32_t Old = 0; KeepTables && Old < m_activeCount; ++Old)
+                                 DDCFilter::GetMagnitude(Offset / Rate);
+        if (Station.Modulation == TModulation::CW)
         {
-            if (m_active[Old].Station != Entry.Station)
+            if (m_keyedCount == MaxKeyedStations)
                 continue;
-            Entry.Table = m_active[Old].Table;
-            Entry.Phase = m_active[Old].Phase;
-            if (m_active[Old].Amplitude != Entry.Amplitude && m_active[Old].Amplitude > 0.0f)
-            {
-                const float Ratio = Entry.Amplitude / m_active[Old].Amplitude;
-                for (uint32_t Sample = 0; Sample < m_tableLength; ++Sample)
-                    Entry.Table[Sample] *= Ratio;
-            }
-            SlotUsed[(Entry.Table - m_stationTables.data()) / SlotLength] = true;
-            break;
-        }
-    }
-    for (uint32_t Index = 0; Index < NextCount; ++Index)
-    {
-        TActiveStation& Entry = Next[Index];
-        if (Entry.Table != nullptr)
+            TKeyedStation& Keyed = m_keyed[m_keyedCount];
+            Keyed.Amplitude = static_cast<float>(Amplitude);
+            Keyed.Step = 2.0 * std::numbers::pi * Offset / Rate;
+            Keyed.Increment = std::complex<float>(std::polar(1.0, Keyed.Step));
+            Keyed.Carrier = m_carriers.data() + static_cast<size_t>(m_keyedCount) * CarrierLength;
+            std::fill_n(Keyed.Carrier, CarrierLength, std::complex<float>(Keyed.Amplitude));
+            ++m_keyedCount;
+            ++m_activeCount;
             continue;
-        uint32_t Slot = 0;
-        while (SlotUsed[Slot])
-            ++Slot;
-        SlotUsed[Slot] = true;
-        Entry.Table = m_stationTables.data() + static_cast<size_t>(Slot) * SlotLength;
-        Scene::BuildModulation(Stations[Entry.Station], m_sampleRate, Entry.Table);
+        }
+        // Whole multiples of 100 Hz turn a whole number of times in a period.
+        const double Step =
+            2.0 * std::numbers::pi * static_cast<double>(Station.Frequency - Base) / Rate;
+        Scene::BuildModulation(Station, m_sampleRate, m_modulation.data());
+        const std::complex<double> Increment = std::polar(1.0, Step);
+        std::complex<double> Rotation = Amplitude;
         for (uint32_t Sample = 0; Sample < m_tableLength; ++Sample)
-            Entry.Table[Sample] *= Entry.Amplitude;
+        {
+            m_stations[Sample] += m_modulation[Sample] * std::complex<float>(Rotation);
+            Rotation *= Increment;
+        }
+        ++m_activeCount;
     }
-    std::copy(Next, Next + NextCount, m_active);
-    m_activeCount = NextCount;
+    // The remainder's phase follows time, so a retune does not jump the stations' phase.
+    m_remainderPhase =
+        std::complex<float>(std::polar(1.0, -2.0 * std::numbers::pi * Remainder *
+                                                static_cast<double>(m_time % m_sampleRate) / Rate));
 }
 
 void TDDC1Synth::Generate(std::complex<float>* Out, uint32_t Count)
@@ -202,13 +195,9 @@ void TDDC1Synth::Generate(std::complex<float>* Out, uint32_t Count)
         const uint32_t Piece = std::min(Count, WorkSize);
         AddNoise(*m_noise[0], Out, Piece, true);
         AddNoise(*m_noise[1], Out, Piece, false);
-        for (uint32_t Index = 0; Index < m_activeCount; ++Index)
-        {
-            if (m_active[Index].Cw)
-                AddKeyed(m_active[Index], Out, Piece);
-            else
-                AddStation(m_active[Index], Out, Piece);
-        }
+        AddStations(Out, Piece);
+        for (uint32_t Index = 0; Index < m_keyedCount; ++Index)
+            AddKeyed(m_keyed[Index], Out, Piece);
         m_time += Piece;
         Out += Piece;
         Count -= Piece;
@@ -232,14 +221,14 @@ void TDDC1Synth::AddNoise(TNoiseTable& Table, std::complex<float>* Out, uint32_t
     }
 }
 
-void TDDC1Synth::AddStation(TActiveStation& Station, std::complex<float>* Out, uint32_t Count)
+void TDDC1Synth::AddStations(std::complex<float>* Out, uint32_t Count)
 {
     uint32_t Position = static_cast<uint32_t>(m_time % m_tableLength);
     while (Count > 0)
     {
         const uint32_t Segment = std::min(Count, m_tableLength - Position);
-        volk_32fc_s32fc_x2_rotator_32fc(m_work.data(), Station.Table + Position, Station.Increment,
-                                        &Station.Phase, Segment);
+        volk_32fc_s32fc_x2_rotator_32fc(m_work.data(), m_stations.data() + Position,
+                                        m_remainderIncrement, &m_remainderPhase, Segment);
         volk_32f_x2_add_32f(reinterpret_cast<float*>(Out), reinterpret_cast<float*>(Out),
                             reinterpret_cast<const float*>(m_work.data()), 2 * Segment);
         Position = 0;
@@ -248,7 +237,7 @@ void TDDC1Synth::AddStation(TActiveStation& Station, std::complex<float>* Out, u
     }
 }
 
-void TDDC1Synth::AddKeyed(TActiveStation& Station, std::complex<float>* Out, uint32_t Count)
+void TDDC1Synth::AddKeyed(TKeyedStation& Station, std::complex<float>* Out, uint32_t Count)
 {
     // The keying envelope changes on a 1 ms grid: whole milliseconds key-up are skipped,
     // key-down ones are a plain rotated carrier, and only the edges go sample by sample.
@@ -268,7 +257,7 @@ void TDDC1Synth::AddKeyed(TActiveStation& Station, std::complex<float>* Out, uin
         }
         else if (From == 1.0f && To == 1.0f)
         {
-            volk_32fc_s32fc_x2_rotator_32fc(m_work.data(), Station.Table, Station.Increment,
+            volk_32fc_s32fc_x2_rotator_32fc(m_work.data(), Station.Carrier, Station.Increment,
                                             &Station.Phase, Segment);
             volk_32f_x2_add_32f(reinterpret_cast<float*>(Out), reinterpret_cast<float*>(Out),
                                 reinterpret_cast<const float*>(m_work.data()), 2 * Segment);

@@ -3,8 +3,11 @@
 // units (ADC full scale times the type's stream gain).
 //
 // Cost is what makes a live run cheap, so nothing is computed per sample that can be
-// computed once: each station in the band is one period of its modulation, pre-scaled
-// to its level, turned to its offset by a VOLK rotator; the noise is two tables of
+// computed once. Every station sits on a multiple of 100 Hz and its modulation repeats
+// every 10 ms, so seen from a centre on a 100 Hz multiple the whole band of stations
+// repeats every 10 ms too: it is one table, rebuilt when the tuning or the front end
+// changes, and the centre's remainder below 100 Hz is one VOLK rotator over it. Keyed
+// (CW) stations do not repeat and are added one by one. The noise is two tables of
 // coprime lengths, already shaped by the DDC filter and the front end in the frequency
 // domain, read side by side (so it repeats only after about 10^10 samples). A narrowband
 // station passes the DDC filter as a constant gain, its response at the station's offset.
@@ -41,26 +44,24 @@ public:
     double GetVoltsPerUnit() const { return m_voltsPerUnit; }
     uint32_t GetActiveStationCount() const { return m_activeCount; }
 
-    static constexpr uint32_t MaxActiveStations = 32;
+    static constexpr uint32_t MaxKeyedStations = 4;
 
 private:
     struct TNoiseTable;
-    struct TActiveStation
+    struct TKeyedStation
     {
-        int32_t Station = -1; // index into the scene
-        bool Cw = false;
         float Amplitude = 0.0f;
         std::complex<float> Increment;
         double Step = 0.0; // radians per sample
         std::complex<float> Phase{1.0f, 0.0f};
-        std::complex<float>* Table = nullptr; // one modulation period, pre-scaled
+        std::complex<float>* Carrier = nullptr; // a millisecond of the carrier's amplitude
     };
 
     void BuildNoise(TNoiseTable& Table);
-    void BuildStations(const TFrontEnd& FrontEnd, int32_t Centre, bool KeepTables);
+    void BuildStations(const TFrontEnd& FrontEnd, int32_t Centre);
     void AddNoise(TNoiseTable& Table, std::complex<float>* Out, uint32_t Count, bool First);
-    void AddStation(TActiveStation& Station, std::complex<float>* Out, uint32_t Count);
-    void AddKeyed(TActiveStation& Station, std::complex<float>* Out, uint32_t Count);
+    void AddStations(std::complex<float>* Out, uint32_t Count);
+    void AddKeyed(TKeyedStation& Station, std::complex<float>* Out, uint32_t Count);
 
     uint32_t m_type = 0;
     uint32_t m_sampleRate = 0;
@@ -71,8 +72,13 @@ private:
     uint64_t m_time = 0;        // samples since Configure
 
     std::unique_ptr<TNoiseTable> m_noise[2];
-    std::vector<std::complex<float>> m_stationTables; // MaxActiveStations periods
-    TActiveStation m_active[MaxActiveStations];
+    std::vector<std::complex<float>> m_stations;   // one period of every repeating station
+    std::vector<std::complex<float>> m_modulation; // one station's period, while building
+    std::complex<float> m_remainderIncrement{1.0f, 0.0f};
+    std::complex<float> m_remainderPhase{1.0f, 0.0f};
+    std::vector<std::complex<float>> m_carriers; // MaxKeyedStations of them
+    TKeyedStation m_keyed[MaxKeyedStations];
+    uint32_t m_keyedCount = 0;
     uint32_t m_activeCount = 0;
     std::vector<std::complex<float>> m_work; // rotator output
     std::vector<float> m_density;            // noise power across the band, coarse grid
