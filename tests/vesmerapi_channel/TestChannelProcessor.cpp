@@ -22,6 +22,7 @@ TEST(ChannelProcessor, OutputCountsFollowTheRatesExactly)
         {32000, 32000, 24000, 2432},      // no decimation, audio 3/2
         {2000000, 125000, 100000, 10001}, // 48/125
         {240000, 24000, 20000, 333},      // audio 2/1
+        {62500, 62500, 50000, 4096},      // audio 96/125
     };
     for (const TCase& Case : Cases)
     {
