@@ -175,14 +175,11 @@ void TAudioPlayer::Store(const float* Samples, uint32_t Count)
     {
         // Clipped first: an over-range sample must not wrap round into a
         // loud click of the opposite sign. Not-a-number becomes silence.
-        double Sample = Samples[i];
-        if (Sample > 1.0)
-            Sample = 1.0;
-        else if (Sample < -1.0)
-            Sample = -1.0;
-        else if (!(Sample == Sample))
-            Sample = 0.0;
-        Target[i] = int16_t(Sample * 32767.0);
+        float Sample = Samples[i];
+        Sample = Sample == Sample ? Sample : 0.0f;
+        Sample = Sample > 1.0f ? 1.0f : Sample;
+        Sample = Sample < -1.0f ? -1.0f : Sample;
+        Target[i] = int16_t(double(Sample) * 32767.0);
     }
 }
 
