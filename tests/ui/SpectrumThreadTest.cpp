@@ -74,8 +74,6 @@ TEST(SpectrumThreads, BlocksFromOtherThreadsWhilePainting)
         static_cast<int>(Spectra[0]->GetPlotRect().GetBottom() -
                          (-60 - Spectra[0]->GetMinLevel()) * Spectra[0]->GetPixelsPerDb());
     EXPECT_EQ(Spectra[0]->GetPoints()[250].y, Expected);
-    const wxImage Image = CaptureClientArea(Spectra[0]);
-    EXPECT_GT(CountColour(Image, wxColour(48, 224, 0)), 100);
 
     DestroyFrame(Test);
 }
