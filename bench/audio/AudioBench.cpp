@@ -120,10 +120,10 @@ int main(int argc, char** argv)
     std::filesystem::path Directory = Template;
     OutputPath = Directory / "out.raw";
     std::ofstream(Directory / "asound.conf")
-        << "pcm.!default { type file; slave.pcm \"null\"; file \"" << OutputPath.string()
+        << "pcm.!default { type file; slave.pcm { type null }; file \"" << OutputPath.string()
         << "\"; format \"raw\" }\n";
-    std::string ConfigPath = "/usr/share/alsa/alsa.conf:" + (Directory / "asound.conf").string();
-    setenv("ALSA_CONFIG_PATH", ConfigPath.c_str(), 1);
+    // Ours is the only configuration, so no system or user file reroutes it.
+    setenv("ALSA_CONFIG_PATH", (Directory / "asound.conf").c_str(), 1);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

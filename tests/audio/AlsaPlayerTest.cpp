@@ -29,19 +29,26 @@ std::filesystem::path OutputPath()
     return TestDirectory / "out.raw";
 }
 
-// Replaces "default" and makes ALSA read its configuration again.
-void RouteDefault(const std::string& Slave)
+// The test's configuration is ALSA's only one: the system's and the user's
+// files may route "default" elsewhere after anything added to them.
+void Configure(const std::string& Text)
 {
-    std::ofstream(TestDirectory / "asound.conf")
-        << "pcm.!default {\n  type file\n  slave.pcm " << Slave << "\n  file \""
-        << OutputPath().string() << "\"\n  format \"raw\"\n}\n";
+    std::ofstream(TestDirectory / "asound.conf") << Text;
     std::filesystem::remove(OutputPath());
+    // Read again at the next open.
     snd_config_update_free_global();
 }
 
-const std::string NullDevice = "\"null\"";
+// "default" becomes the file plugin, writing to File what it passes to Slave.
+void RouteDefault(const std::string& Slave, const std::string& File = OutputPath().string())
+{
+    Configure("pcm.!default {\n  type file\n  slave.pcm " + Slave + "\n  file \"" + File +
+              "\"\n  format \"raw\"\n}\n");
+}
+
+const std::string NullDevice = "{ type null }";
 // Takes only linear formats, so float is refused.
-const std::string SixteenBitOnly = "{ type linear; slave { pcm \"null\"; format S16_LE } }";
+const std::string SixteenBitOnly = "{ type linear; slave { pcm { type null }; format S16_LE } }";
 
 std::vector<uint8_t> ReadOutput()
 {
@@ -118,7 +125,7 @@ TEST(AlsaPlayer, SixteenBitFallbackReachesTheDeviceClippedAndInOrder)
 TEST(AlsaPlayer, NoOutputMeansOpenFails)
 {
     // A device that cannot be opened at all, as on a machine without a card.
-    RouteDefault("\"hw:99\"");
+    Configure("pcm.!default { type hw; card 99 }\n");
     TAudioPlayer Player;
     EXPECT_FALSE(Player.Open(48000));
     EXPECT_FALSE(Player.IsOpen());
@@ -129,9 +136,7 @@ TEST(AlsaPlayer, NoOutputMeansOpenFails)
 TEST(AlsaPlayer, FailingDeviceGoesQuietAndStillCloses)
 {
     // Every write to the file fails, as a device that has gone away would.
-    std::ofstream(TestDirectory / "asound.conf")
-        << "pcm.!default { type file; slave.pcm \"null\"; file \"/dev/full\"; format \"raw\" }\n";
-    snd_config_update_free_global();
+    RouteDefault(NullDevice, "/dev/full");
     TAudioPlayer Player;
     ASSERT_TRUE(Player.Open(48000));
     std::vector<float> Block = MakeSignal(480);
@@ -168,6 +173,15 @@ TEST(AlsaPlayer, WriteRacesOpenAndClose)
     }
     Stop = true;
     Writer.join();
+
+    // Nothing was lost on the way: every buffer is back and a new start plays
+    // whole.
+    ASSERT_TRUE(Player.Open(48000));
+    std::vector<float> Signal = MakeSignal(TAudioPlayer::StartCount * Player.GetBufferSamples());
+    Play(Player, Signal);
+    std::vector<uint8_t> Bytes = ReadOutput();
+    ASSERT_EQ(Bytes.size(), Signal.size() * sizeof(float));
+    EXPECT_EQ(std::memcmp(Bytes.data(), Signal.data(), Bytes.size()), 0);
 }
 
 } // namespace
@@ -181,9 +195,7 @@ int main(int argc, char** argv)
     if (mkdtemp(Template) == nullptr)
         return 1;
     TestDirectory = Template;
-    std::string ConfigPath =
-        "/usr/share/alsa/alsa.conf:" + (TestDirectory / "asound.conf").string();
-    setenv("ALSA_CONFIG_PATH", ConfigPath.c_str(), 1);
+    setenv("ALSA_CONFIG_PATH", (TestDirectory / "asound.conf").c_str(), 1);
     RouteDefault(NullDevice);
     int Result = RUN_ALL_TESTS();
     std::filesystem::remove_all(TestDirectory);
