@@ -18,6 +18,12 @@ class TMessageQueue;
 // Reset and Close reach it at once. A buffer is given back as soon as ALSA
 // has taken all of it, so ALSA's own (short) buffer adds to the latency.
 //
+// Pause only stops the feeding: what ALSA already holds plays out and the
+// stream under-runs, which the next write after Restart recovers from. A
+// stream that fails for good (an unplugged headset) stops taking buffers:
+// Write is refused and what is queued waits for Reset, so the owner goes
+// quiet but can always close.
+//
 // Only the playback thread calls ALSA while it is busy with a buffer; Reset
 // and Close wait for it to let go before they touch the stream.
 class TAlsaWaveDevice final : public TWaveOutDevice
