@@ -16,10 +16,13 @@ namespace
 constexpr unsigned AlsaBufferMicroseconds = 80000;
 constexpr unsigned AlsaPeriodMicroseconds = 20000;
 
-// A stream that takes nothing for this long while it should be playing is
-// taken to be gone.
+// Waiting for room is done in slices, so a lost wake-up costs no more than
+// this. A stream that takes nothing (a sound server holding it) is waited for:
+// the player goes quiet meanwhile and nobody else waits on this thread.
 constexpr int PollMilliseconds = 500;
-constexpr unsigned StalledPolls = 4;
+// Error reports from poll() in a row, without progress, after which the
+// stream is given up.
+constexpr unsigned PollErrorLimit = 4;
 
 // Failures in a row, each one recovered, after which the stream is given up.
 constexpr unsigned RecoveryLimit = 3;
@@ -237,7 +240,7 @@ TAlsaWaveDevice::TPlayResult TAlsaWaveDevice::Play(const TWaveHeader* Header, ui
 {
     const auto* Data = static_cast<const uint8_t*>(Header->Data);
     unsigned Failures = 0;
-    unsigned Stalls = 0;
+    unsigned PollErrors = 0;
     while (Offset < Header->Length)
     {
         if (IsInterrupted())
@@ -249,11 +252,11 @@ TAlsaWaveDevice::TPlayResult TAlsaWaveDevice::Play(const TWaveHeader* Header, ui
         {
             Offset += uint32_t(Written) * m_frameBytes;
             Failures = 0;
-            Stalls = 0;
+            PollErrors = 0;
         }
         else if (Written == -EAGAIN || Written == 0)
         {
-            if (!WaitForRoom() && ++Stalls >= StalledPolls)
+            if (!WaitForRoom() && ++PollErrors >= PollErrorLimit)
                 return TPlayResult::Failed;
         }
         else
@@ -273,15 +276,15 @@ bool TAlsaWaveDevice::IsInterrupted()
     return m_held || m_resetting || m_quit;
 }
 
-// Waits until ALSA has room or someone wakes the thread. False when neither
-// happened in time or the stream reports an error instead of room.
+// Waits until ALSA may have room, someone wakes the thread or the slice is
+// over. False when the stream reports an error instead.
 bool TAlsaWaveDevice::WaitForRoom()
 {
     int Ready = poll(m_pollFds.data(), nfds_t(m_pollFds.size()), PollMilliseconds);
     if (Ready < 0)
         return errno == EINTR;
     if (Ready == 0)
-        return false;
+        return true;
     if (m_pollFds.back().revents & POLLIN)
     {
         uint64_t Count;
@@ -293,7 +296,7 @@ bool TAlsaWaveDevice::WaitForRoom()
     if (snd_pcm_poll_descriptors_revents(m_pcm, m_pollFds.data(), unsigned(m_pollFds.size() - 1),
                                          &Events) < 0)
         return false;
-    return (Events & POLLOUT) != 0 && (Events & (POLLERR | POLLNVAL)) == 0;
+    return (Events & (POLLERR | POLLNVAL | POLLHUP)) == 0;
 }
 
 void TAlsaWaveDevice::Wake()
