@@ -11,8 +11,8 @@ namespace
 {
 
 // ALSA's own buffer, asked for explicitly: sound servers otherwise pick long
-// ones. It is short next to the player's 50 ms buffers but holds several
-// server periods.
+// ones. It adds to the player's three-buffer lead, so it is kept short, but it
+// still holds several periods of a sound server (about 21 ms each).
 constexpr unsigned AlsaBufferMicroseconds = 80000;
 constexpr unsigned AlsaPeriodMicroseconds = 20000;
 
