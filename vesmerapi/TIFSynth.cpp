@@ -83,7 +83,10 @@ uint16_t TIFSynth::Generate(int16_t* Out)
 {
     TRandom Random(m_blockState);
     m_blockState = Random.Next();
-    uint32_t Position = static_cast<uint32_t>(Random.Next() % Period);
+    // Successive blocks start 0.618 of a millisecond further into the rendering each
+    // time, so that a few blocks already see the modulation at every phase evenly
+    // (an AM carrier's reading, averaged over them, settles quickly).
+    uint32_t Position = static_cast<uint32_t>(m_blockIndex++ * 61803 % Period);
     uint32_t NoisePosition = static_cast<uint32_t>(Random.Next() % AdcNoiseLength);
     int32_t Peak = 0;
     for (uint32_t Index = 0; Index < BlockSize; ++Index)

@@ -44,5 +44,6 @@ private:
     std::vector<float> m_adcNoise;
     void* m_plan = nullptr;
     uint64_t m_blockState = 0x1F0A;
+    uint64_t m_blockIndex = 0;
     double m_voltsPerUnit = 1.0;
 };
