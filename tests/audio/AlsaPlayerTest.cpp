@@ -1,7 +1,9 @@
 // The player through the real ALSA layer. A configuration of the test's own
 // routes "default" to ALSA's file plugin over the null device, so the test
 // needs no sound card and can read back exactly what reached ALSA.
+#include "audio/AlsaWaveOut.h"
 #include "audio/AudioPlayer.h"
+#include "audio/MessageQueue.h"
 
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
@@ -120,6 +122,60 @@ TEST(AlsaPlayer, SixteenBitFallbackReachesTheDeviceClippedAndInOrder)
     std::vector<int16_t> Played(Signal.size());
     std::memcpy(Played.data(), Bytes.data(), Bytes.size());
     EXPECT_EQ(Played, Expected);
+}
+
+// The layer's own promises that the player's Close relies on.
+TEST(AlsaWaveOut, PauseHoldsBuffersAndResetGivesEachBackOnce)
+{
+    RouteDefault(NullDevice);
+    TMessageQueue Queue;
+    const TWaveFormat Format{WAVE_FORMAT_IEEE_FLOAT, 1, 48000, 192000, 4, 32};
+    TWaveOutDevice* Device = GetAlsaWaveOut()->Open(Format, &Queue);
+    ASSERT_NE(Device, nullptr);
+
+    std::vector<float> Signal = MakeSignal(5 * 960);
+    TWaveHeader Headers[5] = {};
+    for (int i = 0; i < 5; i++)
+    {
+        Headers[i].Data = Signal.data() + i * 960;
+        Headers[i].Length = 960 * sizeof(float);
+        ASSERT_TRUE(Device->PrepareHeader(&Headers[i]));
+    }
+
+    // Held: nothing reaches ALSA, and a reset gives all three back in order.
+    ASSERT_TRUE(Device->Pause());
+    for (int i = 0; i < 3; i++)
+        ASSERT_TRUE(Device->Write(&Headers[i]));
+    EXPECT_FALSE(Device->Write(&Headers[0])) << "already queued";
+    EXPECT_FALSE(Device->UnprepareHeader(&Headers[0])) << "still queued";
+    ASSERT_TRUE(Device->Reset());
+    TMessage Message;
+    for (int i = 0; i < 3; i++)
+    {
+        ASSERT_TRUE(Queue.Get(Message));
+        EXPECT_EQ(Message.Id, WAVE_MESSAGE_DONE);
+        EXPECT_EQ(Message.Param, &Headers[i]);
+        EXPECT_EQ(Headers[i].Flags, WAVE_HEADER_PREPARED | WAVE_HEADER_DONE);
+    }
+
+    // Played: each buffer comes back once, after ALSA has taken it.
+    ASSERT_TRUE(Device->Restart());
+    for (int i = 3; i < 5; i++)
+        ASSERT_TRUE(Device->Write(&Headers[i]));
+    for (int i = 3; i < 5; i++)
+    {
+        ASSERT_TRUE(Queue.Get(Message));
+        EXPECT_EQ(Message.Param, &Headers[i]);
+    }
+    for (TWaveHeader& Header : Headers)
+        EXPECT_TRUE(Device->UnprepareHeader(&Header));
+    Device->Close();
+    Queue.PostQuit();
+    EXPECT_FALSE(Queue.Get(Message)) << "no message beyond one per buffer";
+
+    std::vector<uint8_t> Bytes = ReadOutput();
+    ASSERT_EQ(Bytes.size(), 2 * 960 * sizeof(float));
+    EXPECT_EQ(std::memcmp(Bytes.data(), Signal.data() + 3 * 960, Bytes.size()), 0);
 }
 
 TEST(AlsaPlayer, NoOutputMeansOpenFails)
