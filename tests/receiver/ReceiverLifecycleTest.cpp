@@ -2,11 +2,12 @@
 
 namespace
 {
-TCalls ExpectedChannelOpen(uint32_t Channel)
+// Centre: the channel's absolute DDC2 frequency.
+TCalls ExpectedChannelOpen(uint32_t Channel, int32_t Centre)
 {
     const std::string c = std::to_string(Channel);
     return {"GetDDC2Frequency(" + c + ")",
-            "GetSpectrumCompensation(10000000,32000,1024)",
+            "GetSpectrumCompensation(" + std::to_string(Centre) + ",32000,1024)",
             "GetDemodulatorFrequency(" + c + ")",
             "GetDemodulatorFilterBandwidth(" + c + ")",
             "SetDemodulatorMode(" + c + ",1)",
@@ -43,12 +44,9 @@ TEST(ReceiverOpenTest, OpenMakesTheDeviceCallsInOrder)
                        "GetDDC1Frequency",
                        "GetSpectrumCompensation(10000000,2000000,1024)",
                        "GetDDC2"};
-    for (uint32_t Channel = 0; Channel < 2; Channel++)
-    {
-        const TCalls ChannelCalls = ExpectedChannelOpen(Channel);
+    for (const TCalls& ChannelCalls :
+         {ExpectedChannelOpen(0, 10000000), ExpectedChannelOpen(1, 9995000)})
         Expected.insert(Expected.end(), ChannelCalls.begin(), ChannelCalls.end());
-    }
-    Expected[11 + 14 + 1] = "GetSpectrumCompensation(9995000,32000,1024)";
     Expected.push_back("SetCallback");
     EXPECT_EQ(Device.GetCalls(), Expected);
     EXPECT_EQ(Device.Callback, Receiver.get());
