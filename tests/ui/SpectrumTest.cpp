@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 #include <vector>
 #include <wx/dcmemory.h>
@@ -97,6 +98,24 @@ protected:
 };
 
 } // namespace
+
+TEST(SpectrumTuneEvent, CarriesItsFrequencyThroughCopies)
+{
+    const TSpectrumTuneEvent Default;
+    EXPECT_EQ(Default.GetId(), 0);
+    EXPECT_EQ(Default.GetFrequency(), 0);
+    const wxClassInfo* Info = wxClassInfo::FindClass("TSpectrumTuneEvent");
+    ASSERT_NE(Info, nullptr);
+    EXPECT_TRUE(Info->IsKindOf(wxCLASSINFO(wxNotifyEvent)));
+
+    const TSpectrumTuneEvent Event(6005, -1234567890123LL);
+    std::unique_ptr<wxEvent> Copy(Event.Clone());
+    const auto* Tune = wxDynamicCast(Copy.get(), TSpectrumTuneEvent);
+    ASSERT_NE(Tune, nullptr);
+    EXPECT_EQ(Tune->GetEventType(), EVT_SPECTRUM_TUNE);
+    EXPECT_EQ(Tune->GetId(), 6005);
+    EXPECT_EQ(Tune->GetFrequency(), -1234567890123LL);
+}
 
 TEST_F(Spectrum, LayoutFollowsTheFontAndTheSize)
 {
