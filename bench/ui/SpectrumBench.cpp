@@ -66,6 +66,15 @@ void BM_Paint(benchmark::State& State)
 }
 BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond);
 
+// The same paint without a trace: scales, band, caption and the buffer.
+void BM_PaintWithoutTrace(benchmark::State& State)
+{
+    Spectrum->Clear();
+    for (auto _ : State)
+        Repaint();
+}
+BENCHMARK(BM_PaintWithoutTrace)->Unit(benchmark::kMillisecond);
+
 // The trace alone: one stroke through every level, antialiased as the
 // toolkit draws by default or aliased, against the reduced aliased trace that
 // the paint draws (the same pixels as the aliased stroke through every level).
