@@ -15,7 +15,8 @@
 namespace
 {
 
-constexpr uint32_t Block = 65536;
+// The demo device processes its DDC1 stream in chunks of this size.
+constexpr uint32_t Block = 16384;
 
 std::vector<std::complex<float>> MakeInput()
 {
@@ -42,7 +43,7 @@ void BM_DDC2(benchmark::State& State)
     State.SetItemsProcessed(static_cast<int64_t>(State.iterations()) * Block);
 }
 
-// Arguments: DDC1 rate, DDC2 rate, DDC2 bandwidth, demodulator mode.
+// Arguments: DDC1 rate, DDC2 rate, DDC2 bandwidth, demodulator mode, audio filter on.
 void BM_Channel(benchmark::State& State)
 {
     const auto Input = MakeInput();
@@ -50,7 +51,7 @@ void BM_Channel(benchmark::State& State)
     Processor.SetDDC2Frequency(123456);
     Processor.SetDemodulatorMode(static_cast<uint32_t>(State.range(3)));
     Processor.SetDemodulatorFilterBandwidth(8000);
-    Processor.SetAudioFilterEnabled(true);
+    Processor.SetAudioFilterEnabled(State.range(4) != 0);
     Processor.Configure(static_cast<uint32_t>(State.range(0)),
                         static_cast<uint32_t>(State.range(1)),
                         static_cast<uint32_t>(State.range(2)), Block);
@@ -69,20 +70,25 @@ void BM_Channel(benchmark::State& State)
 } // namespace
 
 BENCHMARK(BM_DDC2)
-    ->Args({5000000, 100000, 80000})
     ->Args({5000000, 125000, 100000})
-    ->Args({2000000, 100000, 80000})
-    ->Args({1000000, 50000, 40000})
-    ->Args({500000, 50000, 40000})
-    ->Args({192000, 48000, 40000})
-    ->Args({32000, 32000, 24000});
+    ->Args({5000000, 100000, 80000})
+    ->Args({4000000, 125000, 100000})
+    ->Args({2000000, 125000, 100000})
+    ->Args({1000000, 125000, 100000})
+    ->Args({500000, 125000, 100000})
+    ->Args({250000, 125000, 100000})
+    ->Args({62500, 62500, 50000});
 
 BENCHMARK(BM_Channel)
-    ->Args({5000000, 100000, 80000, VESMER_MODE_AM})
-    ->Args({5000000, 100000, 80000, VESMER_MODE_FM})
-    ->Args({5000000, 100000, 80000, VESMER_MODE_AMS})
-    ->Args({2000000, 100000, 80000, VESMER_MODE_USB})
-    ->Args({1000000, 50000, 40000, VESMER_MODE_AM})
-    ->Args({192000, 48000, 40000, VESMER_MODE_AM});
+    ->Args({5000000, 125000, 100000, VESMER_MODE_AM, 0})
+    ->Args({5000000, 125000, 100000, VESMER_MODE_AM, 1})
+    ->Args({5000000, 125000, 100000, VESMER_MODE_FM, 0})
+    ->Args({5000000, 125000, 100000, VESMER_MODE_AMS, 0})
+    ->Args({5000000, 125000, 100000, VESMER_MODE_USB, 0})
+    ->Args({5000000, 100000, 80000, VESMER_MODE_AM, 0})
+    ->Args({2000000, 125000, 100000, VESMER_MODE_AM, 0})
+    ->Args({1000000, 125000, 100000, VESMER_MODE_AM, 0})
+    ->Args({500000, 125000, 100000, VESMER_MODE_AM, 0})
+    ->Args({62500, 62500, 50000, VESMER_MODE_AM, 0});
 
 BENCHMARK_MAIN();

@@ -12,15 +12,18 @@
 //   DecayTime      seconds: time constant with which the gain recovers when the
 //                  envelope falls.
 //   ReferenceLevel dB relative to full-scale audio (1.0): the peak audio level the AGC
-//                  holds, e.g. -15 dB is a peak amplitude of 0.178.
+//                  holds, e.g. -15 dB is a peak amplitude of 0.178. The AGC's gain
+//                  stops at +120 dB, so silence is not raised to full level.
 // While the AGC is off the demodulator output is scaled by the manual gain (dB). Audio
 // leaving the channel is limited to the range -1.0 .. +1.0.
 //
-// Demodulator output levels at 0 dB gain: AM, AMS, DSB, LSB, USB, ISB and CW give audio
-// whose amplitude equals the sideband (or carrier) amplitude in stream units; FM gives
-// 1.0 for a deviation of half the demodulator bandwidth.
+// Audio levels at 0 dB gain, in stream units: a received tone of amplitude a in LSB,
+// USB, ISB or CW gives audio of amplitude a; a carrier of amplitude a modulated to depth
+// m gives a * m in AM and AMS; a suppressed-carrier signal a * cos(audio) gives a in DSB;
+// FM gives 1.0 for a deviation of half the demodulator bandwidth.
 //
-// Threads: Configure and Reset belong to the owner while no Process runs. The setters
+// Threads: Configure runs while no Process runs; Reset on the thread that calls Process
+// (or while none runs). The setters
 // may be called from any thread while Process runs; they take a short lock that Process
 // only ever tries (it never waits) and the change applies from the next block.
 // Meters are relaxed atomics, readable from any thread.
@@ -76,7 +79,7 @@ public:
     uint32_t GetMaxAudioOutput(uint32_t Count) const;
 
     // Meters, any thread.
-    float GetSignalLevel() const;   // RMS volts at the antenna within the demodulator passband
+    float GetSignalLevel() const; // RMS volts at the antenna within the demodulator passband
     // Hz, positive when the signal lies above the demodulator frequency: the carrier's
     // offset in AM, AMS, DSB and FM, the received tone's offset in CW; 0 in LSB, USB, ISB.
     int32_t GetTuneError() const;

@@ -19,14 +19,14 @@ void TSidebandSelector::Reset()
 
 float TSidebandSelector::Step(std::complex<float> Input)
 {
+    // Both sides together are simply the real part; the Hilbert transformer, the
+    // expensive step, runs only when one side is wanted.
+    if (m_sideband != VESMER_SIDEBAND_LOWER && m_sideband != VESMER_SIDEBAND_UPPER)
+        return Input.real();
     // Lower is the real output with only negative frequencies kept, upper with only
     // positive ones; each is twice the real part of its side.
     float Lower = 0.0f;
     float Upper = 0.0f;
     firhilbf_c2r_execute(m_hilbert, Input, &Lower, &Upper);
-    if (m_sideband == VESMER_SIDEBAND_LOWER)
-        return Lower * m_singleGain;
-    if (m_sideband == VESMER_SIDEBAND_UPPER)
-        return Upper * m_singleGain;
-    return 0.5f * (Lower + Upper);
+    return (m_sideband == VESMER_SIDEBAND_LOWER ? Lower : Upper) * m_singleGain;
 }

@@ -1,6 +1,5 @@
-// Picks the lower, upper or both sidebands of a complex baseband as real audio, with a
-// Hilbert transformer so that the two sides leave with the same delay whichever is
-// chosen.
+// Picks the lower, upper or both sidebands of a complex baseband as real audio. A lone
+// side passes a Hilbert transformer and so leaves 65 samples later than both sides do.
 #pragma once
 
 #include <complex>
