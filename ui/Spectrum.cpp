@@ -164,16 +164,16 @@ void TSpectrum::SetCaption(const wxString& Caption)
     Refresh(false);
 }
 
-bool TSpectrum::Enable(bool Enable)
+bool TSpectrum::Enable(bool Flag)
 {
-    if (!Enable)
+    if (!Flag)
     {
         m_dragging = false;
         // A drag ended this way gets no button-up that would release the mouse.
         if (HasCapture())
             ReleaseMouse();
     }
-    const bool Result = wxPanel::Enable(Enable);
+    const bool Result = wxPanel::Enable(Flag);
     Refresh(false);
     return Result;
 }

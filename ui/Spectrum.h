@@ -50,7 +50,7 @@ public:
     void SetBandWidth(int32_t Width);
     void SetCaption(const wxString& Caption);
 
-    bool Enable(bool Enable = true) override;
+    bool Enable(bool Flag = true) override;
 
     int32_t GetSpan() const { return m_span; }
     int64_t GetCentreFrequency() const { return m_centreFrequency; }
