@@ -123,12 +123,16 @@ void TDDCStream::RequestAudio(uint32_t Channel, uint32_t Samples)
 
 void TDDCStream::ApplyRequests()
 {
-    if (!m_pending.exchange(false))
+    if (!m_pending.load())
         return;
     TRequests Requests;
     {
-        // Setters hold this lock only to copy a few values.
-        std::lock_guard Guard(m_requestLock);
+        // A setter holds this lock only to copy a few values; should one hold it now,
+        // its request waits for the next block rather than this thread for the lock.
+        std::unique_lock Guard(m_requestLock, std::try_to_lock);
+        if (!Guard.owns_lock())
+            return;
+        m_pending.store(false);
         Requests = m_requests;
         m_requests.Tuning = false;
         for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)

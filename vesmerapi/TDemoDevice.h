@@ -3,10 +3,11 @@
 //
 // Threads: the operations are meant for one controlling thread (they are serialised by
 // a lock all the same). Streams run on two threads of the device's own, one for the IF
-// and one for DDC1 with the channels behind it; they take none of the device's locks
-// while calling back, so no operation ever waits for a callback other than the one in
-// progress when a stream stops. Stopping, power off and Release join the threads, so
-// after they return no callback comes.
+// and one for DDC1 with the channels behind it; they take none of the device's locks,
+// so no operation waits for a callback, except that stopping a stream (StopIF,
+// StopDDC1, SetDDC1 while running, power off, Release) lets the callback in progress
+// finish; after these return no callback of the stopped streams comes. A callback must
+// therefore not call the device, nor wait for the thread that controls it.
 #pragma once
 
 #include "receiver/VesmerAPI.h"
