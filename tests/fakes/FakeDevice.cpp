@@ -1,5 +1,7 @@
 #include "tests/fakes/FakeDevice.h"
 
+#include "tests/fakes/FakeEnumerator.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -23,6 +25,14 @@ void TFakeDevice::SetNext(TFakeDevice* Device)
 
 int32_t TFakeDevice::CreateInstance(uint32_t InterfaceId, void** Interface)
 {
+    if (InterfaceId == VESMER_DEVICE_ENUMERATOR_INTERFACE)
+    {
+        TFakeEnumerator* Enumerator = TFakeEnumerator::GetNext();
+        if (!Enumerator || !Enumerator->CreateResult)
+            return 0;
+        *Interface = static_cast<IVesmerDeviceEnumerator*>(Enumerator);
+        return 1;
+    }
     if (InterfaceId != VESMER_DEVICE_INTERFACE || !NextDevice || !NextDevice->CreateResult)
         return 0;
     *Interface = static_cast<IVesmerDevice*>(NextDevice);

@@ -39,7 +39,8 @@ public:
 
     // Hands this device out on the next CreateInstance with the device id.
     static void SetNext(TFakeDevice* Device);
-    // Shaped like the library's CreateInstance, for pfnCreateInstance.
+    // Shaped like the library's CreateInstance, for pfnCreateInstance; it
+    // also hands out the TFakeEnumerator set with TFakeEnumerator::SetNext.
     static int32_t CreateInstance(uint32_t InterfaceId, void** Interface);
 
     std::vector<std::string> GetCalls() const;
