@@ -147,6 +147,8 @@ TEST(DeviceContract, OnlyTheDemoOpens)
     EXPECT_NE(Device->Open(nullptr), 0);
 }
 
+// The records are packed: their fields are read by value (+Field), never bound to a
+// reference, which may be misaligned.
 TEST(DeviceContract, RecordAndDefaultsLetANewUserHearTheDemoSignal)
 {
     TDevicePtr Device = OpenDemo();
@@ -154,14 +156,14 @@ TEST(DeviceContract, RecordAndDefaultsLetANewUserHearTheDemoSignal)
     ASSERT_NE(Device->GetDeviceInfo(&Record, sizeof(Record)), 0);
     EXPECT_LE(std::strlen(Record.SerialNumber), 8u);
     EXPECT_STREQ(Record.SerialNumber, "DEMO");
-    EXPECT_EQ(Record.ChannelCount, 3u);
+    EXPECT_EQ(+Record.ChannelCount, 3u);
     EXPECT_NE(Device->IsConnected(), 0);
 
     uint32_t Type = 0;
     VesmerDDCInfo Ddc1{}, Ddc2{};
     ASSERT_NE(Device->GetDDC1(&Type, &Ddc1), 0);
-    EXPECT_EQ(Ddc1.SampleRate, 2000000u);
-    EXPECT_EQ(Ddc1.Bandwidth, 1600000u);
+    EXPECT_EQ(+Ddc1.SampleRate, 2000000u);
+    EXPECT_EQ(+Ddc1.Bandwidth, 1600000u);
     int32_t Ddc1Frequency = 0;
     Device->GetDDC1Frequency(&Ddc1Frequency);
     EXPECT_EQ(Ddc1Frequency, 15000000);
@@ -199,8 +201,8 @@ TEST(DeviceContract, DDCTypeTable)
     {
         VesmerDDCInfo Info{};
         ASSERT_NE(Device->GetDDCInfo(Type, &Info), 0);
-        EXPECT_GT(Info.Bandwidth, Previous.Bandwidth) << Type;
-        EXPECT_LT(Info.Bandwidth, Info.SampleRate) << Type;
+        EXPECT_GT(+Info.Bandwidth, +Previous.Bandwidth) << Type;
+        EXPECT_LT(+Info.Bandwidth, +Info.SampleRate) << Type;
         Sixteen |= Info.BitsPerSample == 16;
         ThirtyTwo |= Info.BitsPerSample == 32;
         Has2M |= Info.SampleRate == 2000000 && Info.Bandwidth == 1600000;
@@ -214,16 +216,16 @@ TEST(DeviceContract, DDCTypeTable)
         VesmerDDCInfo Listed{};
         ASSERT_NE(Device->GetDDCInfo(Ddc2Type, &Listed), 0);
         EXPECT_EQ(std::memcmp(&Listed, &Ddc2, sizeof(Ddc2)), 0);
-        EXPECT_LE(Ddc2.Bandwidth, Info.Bandwidth);
+        EXPECT_LE(+Ddc2.Bandwidth, +Info.Bandwidth);
         EXPECT_EQ(Info.SampleRate % Ddc2.SampleRate, 0u) << Type;
-        EXPECT_LE(Ddc2.Bandwidth, 100000u);
+        EXPECT_LE(+Ddc2.Bandwidth, 100000u);
         Ddc2Types.insert(Ddc2Type);
     }
     VesmerDDCInfo First{}, Last{};
     Device->GetDDCInfo(0, &First);
     Device->GetDDCInfo(Count - 1, &Last);
-    EXPECT_EQ(First.Bandwidth, 24000u);
-    EXPECT_GE(Last.Bandwidth, 4000000u);
+    EXPECT_EQ(+First.Bandwidth, 24000u);
+    EXPECT_GE(+Last.Bandwidth, 4000000u);
     EXPECT_TRUE(Sixteen && ThirtyTwo && Has2M && Has32k);
     EXPECT_GE(Ddc2Types.size(), 2u);
 }

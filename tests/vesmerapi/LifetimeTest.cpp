@@ -51,6 +51,15 @@ TEST(Lifetime, ReleaseWhileStreamingEndsEveryCallback)
         TRecorder Recorder;
         IVesmerDevice* Device = StartEverything(Recorder);
         EXPECT_GT(Recorder.Calls.load(), 0u);
+        // Settings reach the running streams from this thread.
+        Device->SetDDC1Frequency(14000000 + Round * 500000);
+        Device->SetAttenuator(3 * Round);
+        Device->SetPreamp(Round % 2);
+        Device->SetFrequency(Round % 3, 15000000 + Round * 1000);
+        Device->SetDemodulatorMode(Round % 3, VESMER_MODE_USB);
+        const int32_t Tone = 600 + Round;
+        Device->SetDemodulatorParam(0, VESMER_PARAM_CW_TONE, &Tone, 4);
+        std::this_thread::sleep_for(60ms);
         const auto From = Clock::now();
         Device->Release();
         std::printf("Release while streaming: %.1f ms\n", Milliseconds(From));
