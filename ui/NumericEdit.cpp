@@ -111,6 +111,13 @@ void TNumericEdit::LeaveToParent()
 {
     // The kill-focus event that follows finds m_editing cleared and leaves the
     // text alone.
-    if (wxPanel* Panel = wxDynamicCast(GetParent(), wxPanel))
-        Panel->SetFocusIgnoringChildren();
+    wxPanel* Panel = wxDynamicCast(GetParent(), wxPanel);
+    if (Panel == nullptr)
+        return;
+    // GTK lets a panel with focusable children take no focus of its own, and
+    // the text control would keep the keys the user types next without taking
+    // them. The panel may hold the focus just for this move.
+    Panel->SetCanFocus(true);
+    Panel->SetFocusIgnoringChildren();
+    Panel->SetCanFocus(Panel->AcceptsFocus());
 }

@@ -104,17 +104,34 @@ void DestroyFrame(TTestFrame& Test)
     }
 }
 
+// The toolkit reports the new focus at once, but the focus events of the old
+// and the new window come with the X server's answer.
+bool WaitForFocus(wxWindow* Window)
+{
+    const bool Focused = PumpUntil([&] { return wxWindow::FindFocus() == Window; });
+    for (int Round = 0; Round < 10; ++Round)
+    {
+        PumpEvents();
+        Breathe();
+    }
+    return Focused && wxWindow::FindFocus() == Window;
+}
+
 bool GiveFocus(wxWindow* Window)
 {
     wxGetTopLevelParent(Window)->Raise();
     Window->SetFocus();
-    return PumpUntil([&] { return wxWindow::FindFocus() == Window; });
+    return WaitForFocus(Window);
 }
 
 bool TakeFocus(TTestFrame& Test)
 {
+    // On GTK a panel with focusable children only takes the focus while it is
+    // allowed to hold it.
+    Test.Panel->SetCanFocus(true);
     Test.Panel->SetFocusIgnoringChildren();
-    return PumpUntil([&] { return wxWindow::FindFocus() == Test.Panel; });
+    Test.Panel->SetCanFocus(Test.Panel->AcceptsFocus());
+    return WaitForFocus(Test.Panel);
 }
 
 void TypeText(const wxString& Text)

@@ -221,6 +221,8 @@ TEST_F(NumericEdit, EnterTakesTheTextAndHandsTheFocusToThePanel)
     EXPECT_EQ(Edit->GetValue(), "0.000008 MHz");
     EXPECT_EQ(m_panel->Records.size(), 1u);
     EXPECT_EQ(wxWindow::FindFocus(), m_panel);
+    TypeText("9");
+    EXPECT_EQ(Edit->GetValue(), "0.000008 MHz") << "keys no longer reach the edit";
 }
 
 TEST_F(NumericEdit, NumpadEnterTakesTheText)
@@ -274,6 +276,13 @@ TEST_F(NumericEdit, TabbingOutTakesTheTextAndFollowsTheTabOrder)
     ASSERT_EQ(m_panel->Records.size(), 1u);
     EXPECT_EQ(m_panel->Records[0].Id, 1);
     EXPECT_EQ(wxWindow::FindFocus(), Second);
+
+    // Focus taken away by anything else takes the text the same way.
+    TypeText("34");
+    EXPECT_EQ(Second->GetValue(), "34");
+    ASSERT_TRUE(TakeFocus(m_test));
+    EXPECT_EQ(Second->GetNumericValue(), 34);
+    EXPECT_EQ(m_panel->Records.size(), 2u);
 }
 
 TEST_F(NumericEdit, OverlongOrForeignTypedTextReverts)
