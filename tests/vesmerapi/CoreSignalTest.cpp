@@ -5,6 +5,7 @@
 #include "vesmerapi/TDDC1Synth.h"
 #include "vesmerapi/TDDCTypes.h"
 #include "vesmerapi/TIFSynth.h"
+#include "vesmerapi/TScene.h"
 
 #include <gtest/gtest.h>
 
@@ -153,5 +154,18 @@ TEST(CoreSignal, IFBlockShowsTheCarrierAtItsLevelThroughTheAttenuator)
             Measure::ToDB(Measure::RealToneAmplitude(Samples.data(), Samples.size(), 0.15) / 2) +
             Correction;
         EXPECT_NEAR(Level, CarrierLevel, 2.0) << Attenuation;
+    }
+}
+
+TEST(CoreSignal, SceneRepeatsEveryTenMilliseconds)
+{
+    // The DDC1 synthesis renders all stations as one 10 ms table: every station and every
+    // modulating tone must sit on a multiple of 100 Hz.
+    for (const TStation& Station : Scene::GetStations())
+    {
+        EXPECT_EQ(Station.Frequency % Scene::ModulationRate, 0u) << Station.Frequency;
+        for (uint32_t Tone : {Station.ToneA, Station.ToneB, Station.ToneC})
+            EXPECT_EQ(Tone % Scene::ModulationRate, 0u) << Station.Frequency;
+        EXPECT_LT(Station.Frequency, TFrontEnd::TopFrequency);
     }
 }
