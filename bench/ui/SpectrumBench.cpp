@@ -87,13 +87,14 @@ void DrawTrace(benchmark::State& State, bool Reduce, bool Antialias)
     Reduced.resize(ReduceTrace(Spectrum->GetPoints(), Count, Reduced.data()));
     const wxSize Size = Spectrum->GetClientSize();
     wxBitmap Bitmap(Size.x, Size.y, 24);
-    wxMemoryDC Dc(Bitmap);
-    if (!Antialias)
-        Dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
-    Dc.SetClippingRegion(Spectrum->GetPlotRect());
-    Dc.SetPen(wxPen(wxColour(48, 224, 0), 1, wxPENSTYLE_SOLID));
     for (auto _ : State)
     {
+        // A fresh context each time, as every paint has.
+        wxMemoryDC Dc(Bitmap);
+        if (!Antialias)
+            Dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
+        Dc.SetClippingRegion(Spectrum->GetPlotRect());
+        Dc.SetPen(wxPen(wxColour(48, 224, 0), 1, wxPENSTYLE_SOLID));
         if (Reduce)
             Dc.DrawLines(Reduced.size(), Reduced.data());
         else
