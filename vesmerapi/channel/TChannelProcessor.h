@@ -78,7 +78,8 @@ public:
     uint32_t GetMaxDDC2Output(uint32_t Count) const;
     uint32_t GetMaxAudioOutput(uint32_t Count) const;
 
-    // Meters, any thread.
+    // Meters, any thread. A meter that does not belong to the current mode reads 0
+    // (false); a mode change and Reset clear them.
     float GetSignalLevel() const; // RMS volts at the antenna within the demodulator passband
     // Hz, positive when the signal lies above the demodulator frequency: the carrier's
     // offset in AM, AMS, DSB and FM, the received tone's offset in CW; 0 in LSB, USB, ISB.

@@ -25,7 +25,8 @@ void TDemodulatorAM::Process(const std::complex<float>* Input, uint32_t Count, f
 {
     for (uint32_t i = 0; i < Count; i++)
     {
-        const float Envelope = std::abs(Input[i]);
+        // std::abs goes through hypot, several times slower and not needed at these levels.
+        const float Envelope = std::sqrt(std::norm(Input[i]));
         const float Audio = Envelope - m_carrier.Update(Envelope);
         m_audioPower.Update(Audio * Audio);
         Output[i] = Audio;
