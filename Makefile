@@ -51,8 +51,12 @@ test-tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && $(SANITIZER_ENV) $(XVFB) $(CTEST) -L threaded
 
+# Medians of five runs each; under Xvfb because the spectrum benchmark paints.
 bench: build
-	@for b in build/bench/*/bench_*; do [ -x "$$b" ] && { echo "== $$b"; "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; }; done; true
+	@for b in build/bench/*/bench_*; do \
+	    [ -x "$$b" ] || continue; echo "== $$b"; \
+	    $(XVFB) "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
+	done
 
 clean:
 	rm -rf build build-asan build-tsan
