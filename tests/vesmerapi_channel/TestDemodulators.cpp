@@ -163,6 +163,10 @@ TEST(Demodulators, SynchronousModesLockAndTrackTheCarrier)
             Case.Mode == VESMER_MODE_AMS ? Processor.IsAMSLocked() : Processor.IsDSBLocked();
         EXPECT_TRUE(Locked) << Case.Mode << " offset " << Case.Offset;
         EXPECT_NEAR(Processor.GetTuneError(), Case.Offset, 10.0) << Case.Mode;
+        if (Case.Mode == VESMER_MODE_AMS)
+        {
+            EXPECT_NEAR(Processor.GetAMDepth(), 50.0, 2.0) << "sideband " << Case.Sideband;
+        }
         EXPECT_GT(FitTone(Settled(Capture), 1000.0).Ratio, 30.0)
             << Case.Mode << " sideband " << Case.Sideband;
     }

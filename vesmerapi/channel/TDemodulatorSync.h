@@ -1,6 +1,7 @@
 // Synchronous detectors: AMS tracks the carrier with a phase-locked loop, DSB recovers
 // the suppressed carrier with a Costas loop. Either then takes the lower, upper or both
-// sidebands of the derotated signal. The loop's frequency is the tuning error.
+// sidebands of the derotated signal. The loop's frequency is the tuning error; AMS also
+// measures the modulation depth against the recovered carrier, as AM does.
 #pragma once
 
 #include "vesmerapi/channel/TCarrierLoop.h"
@@ -26,5 +27,6 @@ private:
     const TSignalMeter& m_estimate;
     TCarrierLoop m_loop;
     TSidebandSelector m_selector{1.0f};
-    TMeanTracker m_dc;
+    TMeanTracker m_dc;         // the carrier, in AMS
+    TMeanTracker m_audioPower; // for the modulation depth, in AMS
 };
