@@ -169,3 +169,24 @@ TEST(CoreSignal, SceneRepeatsEveryTenMilliseconds)
         EXPECT_LT(Station.Frequency, TFrontEnd::TopFrequency);
     }
 }
+
+TEST(CoreSignal, StationsKeepTheirFrequencyWhateverTheCentre)
+{
+    // Centres off the 100 Hz grid, on both sides: the carrier must stay at 15 MHz and keep
+    // its level. Bins here are 30.5 Hz wide, so reading within 0.5 dB at 15 MHz puts the
+    // carrier within about 10 Hz of it (a wrong sign or remainder would move it by up
+    // to 200 Hz).
+    for (int32_t Tuned : {15000037, 14999963, 15012345})
+    {
+        TDDC1Synth Synth;
+        Synth.Configure(DDCTypes::DefaultDDC1Type, Tuned, TFrontEnd{});
+        std::vector<std::complex<float>> Samples(65536);
+        Synth.Generate(Samples.data(), Samples.size());
+        const double Rate = Synth.GetSampleRate();
+        const double At = (15000000.0 - Tuned) / Rate;
+        const double Level =
+            Measure::ToDB(Measure::ToneAmplitude(Samples.data(), Samples.size(), At)) +
+            DDCCorrection(TFrontEnd{}, DDCTypes::DefaultDDC1Type, Centre);
+        EXPECT_NEAR(Level, CarrierLevel, 0.5) << Tuned;
+    }
+}
