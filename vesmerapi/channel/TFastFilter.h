@@ -9,9 +9,8 @@
 
 #include <complex>
 #include <cstdint>
-#include <vector>
 
-#include <liquid/liquid.h>
+struct fftwf_plan_s;
 
 class TFastFilter
 {
@@ -38,17 +37,19 @@ public:
 
 private:
     void RunBlock();
-    void ReleasePlans();
+    void Release();
 
     uint32_t m_block = 0;
     uint32_t m_pos = 0;
-    std::vector<std::complex<float>> m_in;       // the block being gathered
-    std::vector<std::complex<float>> m_out;      // the filtered block being handed out
-    std::vector<std::complex<float>> m_response; // transform of the taps, scaled
-    std::vector<std::complex<float>> m_window;   // scratch for designs
-    std::complex<float>* m_time = nullptr;       // forward transform input
-    std::complex<float>* m_freq = nullptr;       // forward output, inverse input
-    std::complex<float>* m_result = nullptr;     // inverse output
-    fftplan m_forward = nullptr;
-    fftplan m_inverse = nullptr;
+    // All transform buffers come from the transform library's allocator, so they share
+    // the alignment the plans were made for and the plans can run on any pair of them.
+    // The previous block, then the block being gathered (the forward input).
+    std::complex<float>* m_time = nullptr;
+    std::complex<float>* m_freq = nullptr;      // forward output, inverse input
+    std::complex<float>* m_result = nullptr;    // inverse output; its upper half is handed out
+    std::complex<float>* m_response = nullptr;  // transform of the taps, scaled
+    std::complex<float>* m_designIn = nullptr;  // scratch for new taps, so the stream
+    std::complex<float>* m_designOut = nullptr; // buffers stay untouched
+    fftwf_plan_s* m_forward = nullptr;
+    fftwf_plan_s* m_inverse = nullptr;
 };
