@@ -97,3 +97,29 @@ TEST(DDC2, ChoosesStagesThatMultiplyToTheRatio)
     EXPECT_FALSE(Ddc2.Configure(1000000, 300000, 200000, 1000)); // not a whole ratio
     EXPECT_FALSE(Ddc2.Configure(1000000, 0, 0, 1000));
 }
+
+TEST(DDC2, WithoutDecimationOnlyMixes)
+{
+    constexpr uint32_t Rate = 62500;
+    constexpr int32_t Centre = 12345;
+    constexpr double Offset = 777.0;
+    TDDC2 Ddc2;
+    ASSERT_TRUE(Ddc2.Configure(Rate, Rate, 50000, 1000));
+    Ddc2.SetFrequency(Centre);
+    std::vector<std::complex<float>> In(1000);
+    std::vector<std::complex<float>> Out(1000);
+    uint64_t Done = 0;
+    for (uint32_t Chunk : {1u, 999u, 1000u, 313u})
+    {
+        for (uint32_t i = 0; i < Chunk; i++)
+            In[i] =
+                std::polar(1.0, std::fmod(TwoPi * (Centre + Offset) * (Done + i) / Rate, TwoPi));
+        ASSERT_EQ(Ddc2.Process(In.data(), Chunk, Out.data()), Chunk);
+        for (uint32_t i = 0; i < Chunk; i++)
+        {
+            const auto Expected = std::polar(1.0, TwoPi * Offset * (Done + i) / Rate);
+            ASSERT_LT(std::abs(std::complex<double>(Out[i]) - Expected), 1e-3) << Done + i;
+        }
+        Done += Chunk;
+    }
+}

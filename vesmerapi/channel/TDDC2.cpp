@@ -108,25 +108,34 @@ void TDDC2::Reset()
     m_first.Reset();
     if (m_twoStages)
         m_second.Reset();
-    m_phase = {1.0f, 0.0f};
+    m_angle = 0.0;
 }
 
 void TDDC2::SetFrequency(int32_t Frequency)
 {
-    const double Step = -2.0 * std::numbers::pi * Frequency / m_inputRate;
-    m_step = std::polar(1.0f, static_cast<float>(Step));
+    m_step = -2.0 * std::numbers::pi * Frequency / m_inputRate;
+    // Mixing sample n by e^(j step n) before the filter equals filtering with tap k
+    // times e^(-j step k) and mixing the output by the phase of its newest sample.
+    m_first.SetShift(-m_step);
 }
 
 uint32_t TDDC2::Process(const std::complex<float>* Input, uint32_t Count,
                         std::complex<float>* Output)
 {
-    volk_32fc_s32fc_x2_rotator_32fc(m_first.GetInputSlot(), Input, m_step, &m_phase, Count);
-    // The rotator's phasor drifts in magnitude over long runs; pull it back to one.
-    m_phase /= std::abs(m_phase);
+    const uint32_t Offset = m_first.GetNextOffset();
+    std::complex<float>* const Mixed = m_twoStages ? m_between.data() : Output;
+    const uint32_t Made = m_first.Process(Input, Count, Mixed);
+    // The phase is carried in double and wrapped each block, so it neither drifts in
+    // magnitude nor loses precision over long runs.
+    std::complex<float> Phase = std::polar(1.0f, static_cast<float>(m_angle + m_step * Offset));
+    const std::complex<float> Advance = std::polar(
+        1.0f,
+        static_cast<float>(std::remainder(m_step * m_first.GetFactor(), 2.0 * std::numbers::pi)));
+    volk_32fc_s32fc_x2_rotator_32fc(Mixed, Mixed, Advance, &Phase, Made);
+    m_angle = std::remainder(m_angle + m_step * Count, 2.0 * std::numbers::pi);
     if (!m_twoStages)
-        return m_first.Commit(Count, Output);
-    const uint32_t Between = m_first.Commit(Count, m_between.data());
-    return m_second.Process(m_between.data(), Between, Output);
+        return Made;
+    return m_second.Process(m_between.data(), Made, Output);
 }
 
 uint32_t TDDC2::GetMaxOutput(uint32_t Count) const
