@@ -35,7 +35,7 @@ bool TChannelChain::Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRate,
     m_maxInput = MaxInput;
     // The passband filter's block sets its length and so its edges: a block of a
     // fortieth of a second or a little less gives skirts about 350 Hz wide at any DDC2
-    // rate. Longer transforms cost more per sample in liquid's FFT than they gain.
+    // rate.
     const uint32_t Block = std::clamp<uint32_t>(std::bit_floor(Ddc2SampleRate / 40), 256, 4096);
     if (!m_passband.Configure(Block))
         return false;
