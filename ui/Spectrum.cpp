@@ -4,9 +4,11 @@
 #include "ui/SpectrumScale.h"
 #include "ui/TraceReduction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
 const wxEventType EVT_SPECTRUM_DATA = wxNewEventType();
@@ -61,7 +63,7 @@ wxEND_EVENT_TABLE()
       m_relative(false), m_pixelsPerHz(0), m_hzPerPixel(0), m_frequencyStep(0), m_pixelsPerDb(0),
       m_levelStep(0), m_mutex(wxMUTEX_RECURSIVE), m_levelCount(0), m_eventPending(false),
       m_levelsValid(false), m_dataWidth(0), m_dataOffset(0), m_pointsValid(false), m_pointCount(0),
-      m_drawCount(0), m_dragging(false)
+      m_drawCount(0), m_dragging(false), m_backgroundValid(false), m_backgroundEnabled(false)
 {
     UpdateLayout();
 }
@@ -110,6 +112,7 @@ void TSpectrum::SetSpan(int32_t Span)
     m_span = Span;
     UpdateLayout();
     UpdatePoints();
+    m_backgroundValid = false;
     Refresh(false);
 }
 
@@ -118,6 +121,7 @@ void TSpectrum::SetCentreFrequency(int64_t Frequency)
     if (Frequency == m_centreFrequency)
         return;
     m_centreFrequency = Frequency;
+    m_backgroundValid = false;
     Refresh(false);
 }
 
@@ -130,6 +134,7 @@ void TSpectrum::SetMinLevel(int32_t Level)
     m_minLevel = Level;
     UpdateLayout();
     UpdatePoints();
+    m_backgroundValid = false;
     Refresh(false);
 }
 
@@ -139,6 +144,7 @@ void TSpectrum::SetBandMode(int Mode, bool Relative)
         return;
     m_bandMode = Mode;
     m_relative = Relative;
+    m_backgroundValid = false;
     Refresh(false);
 }
 
@@ -147,6 +153,7 @@ void TSpectrum::SetTuneFrequency(int64_t Frequency)
     if (Frequency == m_tuneFrequency)
         return;
     m_tuneFrequency = Frequency;
+    m_backgroundValid = false;
     Refresh(false);
 }
 
@@ -155,6 +162,7 @@ void TSpectrum::SetBandWidth(int32_t Width)
     if (Width == m_bandWidth)
         return;
     m_bandWidth = Width;
+    m_backgroundValid = false;
     Refresh(false);
 }
 
@@ -174,6 +182,7 @@ bool TSpectrum::Enable(bool Flag)
             ReleaseMouse();
     }
     const bool Result = wxPanel::Enable(Flag);
+    m_backgroundValid = false;
     Refresh(false);
     return Result;
 }
@@ -368,6 +377,8 @@ void TSpectrum::DrawTrace(wxDC& Dc)
     // The trace is a crisp one-pixel line. Antialiased, the toolkit's stroke of
     // a dense noisy polyline costs tens of milliseconds even for the reduced
     // trace; aliased it is a few, and a pixel is either on the line or not.
+    // It stays one stroke: pieces end in caps instead of joins, and the
+    // rasteriser then lights different pixels where the line turns back.
     wxGraphicsContext* Context = Dc.GetGraphicsContext();
     wxAntialiasMode Antialias = wxANTIALIAS_DEFAULT;
     if (Context != nullptr)
@@ -375,15 +386,26 @@ void TSpectrum::DrawTrace(wxDC& Dc)
         Antialias = Context->GetAntialiasMode();
         Context->SetAntialiasMode(wxANTIALIAS_NONE);
     }
+    Dc.SetPen(wxPen(TraceColour, 1, wxPENSTYLE_SOLID));
     if (m_drawCount > 1)
         Dc.DrawLines(m_drawCount, m_drawPoints.get());
     if (Context != nullptr)
         Context->SetAntialiasMode(Antialias);
 }
 
-void TSpectrum::OnPaint(wxPaintEvent&)
+void TSpectrum::DrawCaption(wxDC& Dc)
 {
-    wxBufferedPaintDC Dc(this, wxBUFFER_CLIENT_AREA);
+    if (m_caption.empty())
+        return;
+    Dc.SetFont(GetFont());
+    Dc.SetTextForeground(IsEnabled() ? CaptionColour : CaptionColourDisabled);
+    Dc.SetTextBackground(wxColour(0, 0, 0, 0));
+    const int CaptionWidth = Dc.GetTextExtent(m_caption).x;
+    Dc.DrawText(m_caption, m_plotRect.GetRight() + 1 - CaptionWidth, m_plotRect.GetTop());
+}
+
+void TSpectrum::DrawBackground(wxDC& Dc)
+{
     const bool Enabled = IsEnabled();
     const wxSize Client = GetClientSize();
 
@@ -410,26 +432,46 @@ void TSpectrum::OnPaint(wxPaintEvent&)
         Dc.SetPen(wxPen(TuneLineColour, 1, wxPENSTYLE_SOLID));
         Dc.DrawLine(TuneX, m_plotRect.GetTop(), TuneX, m_plotRect.GetBottom());
     }
+}
 
-    if (m_pointsValid && Enabled && m_drawCount > 0)
+void TSpectrum::UpdateBackground()
+{
+    // Being enabled also follows the parent, and the font may come from it,
+    // so both are compared rather than tracked.
+    const wxSize Client = GetClientSize();
+    const bool Enabled = IsEnabled();
+    if (m_backgroundValid && m_background.IsOk() && m_background.GetSize() == Client &&
+        m_backgroundEnabled == Enabled && m_backgroundFont == GetFont())
+        return;
+    if (!m_background.IsOk() || m_background.GetSize() != Client)
+        m_background.Create(std::max(Client.x, 1), std::max(Client.y, 1));
+    {
+        wxMemoryDC Dc(m_background);
+        DrawBackground(Dc);
+    }
+    m_backgroundEnabled = Enabled;
+    m_backgroundFont = GetFont();
+    m_backgroundValid = true;
+}
+
+void TSpectrum::OnPaint(wxPaintEvent&)
+{
+    UpdateBackground();
+    wxBufferedPaintDC Dc(this, wxBUFFER_CLIENT_AREA);
+    Dc.DrawBitmap(m_background, 0, 0, false);
+
+    if (m_pointsValid && IsEnabled() && m_drawCount > 0)
     {
         Dc.SetClippingRegion(m_plotRect);
-        Dc.SetPen(wxPen(TraceColour, 1, wxPENSTYLE_SOLID));
         DrawTrace(Dc);
         Dc.DestroyClippingRegion();
     }
-
-    if (!m_caption.empty())
-    {
-        Dc.SetTextForeground(Enabled ? CaptionColour : CaptionColourDisabled);
-        Dc.SetTextBackground(wxColour(0, 0, 0, 0));
-        const int CaptionWidth = Dc.GetTextExtent(m_caption).x;
-        Dc.DrawText(m_caption, m_plotRect.GetRight() + 1 - CaptionWidth, m_plotRect.GetTop());
-    }
+    DrawCaption(Dc);
 }
 
 void TSpectrum::OnSize(wxSizeEvent&)
 {
+    m_backgroundValid = false;
     UpdateLayout();
     UpdatePoints();
 }

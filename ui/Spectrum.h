@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 #include <wx/thread.h>
 
@@ -74,10 +75,13 @@ private:
     void UpdatePoints();
     void TuneAt(const wxPoint& Point);
 
+    void UpdateBackground();
+    void DrawBackground(wxDC& Dc);
     void DrawBand(wxDC& Dc, int& TuneX);
     void DrawFrequencyScale(wxDC& Dc);
     void DrawLevelScale(wxDC& Dc);
     void DrawTrace(wxDC& Dc);
+    void DrawCaption(wxDC& Dc);
 
     void OnPaint(wxPaintEvent& Event);
     void OnSize(wxSizeEvent& Event);
@@ -122,6 +126,12 @@ private:
     std::unique_ptr<wxPoint[]> m_drawPoints;
     int32_t m_drawCount;
     bool m_dragging;
+    // Everything but the trace and the caption, drawn again only when what it
+    // shows changes: a new block repaints just the trace over it.
+    wxBitmap m_background;
+    bool m_backgroundValid;
+    bool m_backgroundEnabled;
+    wxFont m_backgroundFont;
 
     wxDECLARE_EVENT_TABLE();
 };
