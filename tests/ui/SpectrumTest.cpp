@@ -6,6 +6,8 @@
 #include "ui/TraceReduction.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -428,4 +430,81 @@ TEST_F(Spectrum, ReducedTraceDrawsTheSamePixels)
         for (int X = Plot().GetLeft() + 1; X <= Plot().GetRight(); ++X)
             Mismatch += (PixelAt(Shown, X, Y) == Trace) != (PixelAt(Full, X, Y) == Trace);
     EXPECT_EQ(Mismatch, 0);
+}
+
+// Scales, band and tune line are kept in a bitmap between repaints. After any
+// change the widget must look exactly like one built with the new settings.
+TEST_F(Spectrum, AChangeLooksLikeAWidgetBuiltWithIt)
+{
+    const struct
+    {
+        const char* Name;
+        std::function<void(TSpectrum*)> Change;
+    } Cases[] = {
+        {"centre", [](TSpectrum* S) { S->SetCentreFrequency(7100000); }},
+        {"minimum level", [](TSpectrum* S) { S->SetMinLevel(-100); }},
+        {"span", [](TSpectrum* S) { S->SetSpan(50000); }},
+        {"band mode", [](TSpectrum* S) { S->SetBandMode(SPECTRUM_BAND_UPPER, true); }},
+        {"tune", [](TSpectrum* S) { S->SetTuneFrequency(-4000); }},
+        {"band width", [](TSpectrum* S) { S->SetBandWidth(3000); }},
+        {"caption", [](TSpectrum* S) { S->SetCaption("DDC2"); }},
+        {"disabled", [](TSpectrum* S) { S->Enable(false); }},
+        {"parent disabled", [](TSpectrum* S) { S->GetParent()->Enable(false); }},
+        {"size", [](TSpectrum* S) { S->SetClientSize(500, 180); }},
+        {"font",
+         [](TSpectrum* S)
+         {
+             std::unique_ptr<wxFont> Font(
+                 wxFont::New(wxSize(0, 18), wxFONTFAMILY_SWISS, wxFONTFLAG_DEFAULT));
+             S->SetFont(*Font);
+         }},
+    };
+    std::vector<float> Levels(2000);
+    for (size_t I = 0; I < Levels.size(); ++I)
+        Levels[I] = -100.0f + 30.0f * std::sin(I * 0.05f);
+    const wxSize Size = m_spectrum->GetClientSize();
+    auto Build = [&]()
+    {
+        auto* Widget = new TSpectrum(m_panel, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
+        Widget->SetClientSize(Size);
+        Widget->SetBandMode(SPECTRUM_BAND_CENTRED, true);
+        Widget->SetTuneFrequency(2000);
+        Widget->SetCaption("DDC1 spectrum");
+        return Widget;
+    };
+    auto Show = [&](TSpectrum* Widget)
+    {
+        Widget->SetData(Levels.data(), Levels.size(), 20000.0 * 2001 / 2000, 0);
+        PumpEvents();
+        return CaptureClientArea(Widget);
+    };
+    m_spectrum->Destroy();
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        TSpectrum* Changed = Build();
+        const wxImage Before = Show(Changed);
+        Case.Change(Changed);
+        const wxImage After = Show(Changed);
+        Changed->Destroy();
+
+        TSpectrum* Fresh = Build();
+        Case.Change(Fresh);
+        const wxImage Expected = Show(Fresh);
+        Fresh->Destroy();
+        m_panel->Enable(true);
+        PumpEvents();
+
+        ASSERT_EQ(After.GetSize(), Expected.GetSize());
+        EXPECT_TRUE(Before.GetSize() != After.GetSize() ||
+                    memcmp(Before.GetData(), After.GetData(),
+                           3 * After.GetWidth() * After.GetHeight()) != 0)
+            << "the change shows";
+        int Mismatch = 0;
+        for (int Y = 0; Y < After.GetHeight(); ++Y)
+            for (int X = 0; X < After.GetWidth(); ++X)
+                Mismatch += PixelAt(After, X, Y) != PixelAt(Expected, X, Y);
+        EXPECT_EQ(Mismatch, 0);
+    }
+    m_spectrum = nullptr;
 }
