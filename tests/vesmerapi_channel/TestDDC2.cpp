@@ -17,9 +17,11 @@ struct TRates
     uint32_t Bandwidth;
 };
 
-// Two-stage splits (20 = 4 x 5, 50) and a prime ratio that must stay one stage.
+// Two-stage splits (20 = 4 x 5, 50, and 4 = 2 x 2, which mixes before its first stage)
+// and a prime ratio that must stay one stage.
 const TRates RateTable[] = {
     {1000000, 50000, 40000},
+    {500000, 125000, 100000},
     {5000000, 100000, 80000},
     {350000, 50000, 40000},
 };

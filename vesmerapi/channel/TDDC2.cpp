@@ -52,6 +52,7 @@ bool TDDC2::Configure(uint32_t InputRate, uint32_t OutputRate, uint32_t Bandwidt
     const uint32_t M = m_decimation;
     const double Occupancy = std::clamp(double(Bandwidth) / OutputRate, 0.05, MaxOccupancy);
     m_twoStages = false;
+    m_mixFirst = false;
 
     if (M == 1)
     {
@@ -99,6 +100,11 @@ bool TDDC2::Configure(uint32_t InputRate, uint32_t OutputRate, uint32_t Bandwidt
         m_between.assign(Between, {0.0f, 0.0f});
         m_twoStages = true;
     }
+    // Mixing after the first stage saves a rotation on every sample it drops but makes
+    // its dot products complex; measured, that wins from a factor of 4 up and loses at 2.
+    const uint32_t First = m_first.GetFactor();
+    m_mixFirst = First == 2 || First == 3;
+    m_mixed.assign(m_mixFirst ? MaxInput : 0, {0.0f, 0.0f});
     SetFrequency(0);
     return true;
 }
@@ -116,23 +122,34 @@ void TDDC2::SetFrequency(int32_t Frequency)
     m_step = -2.0 * std::numbers::pi * Frequency / m_inputRate;
     // Mixing sample n by e^(j step n) before the filter equals filtering with tap k
     // times e^(-j step k) and mixing the output by the phase of its newest sample.
-    m_first.SetShift(-m_step);
+    m_first.SetShift(m_mixFirst ? 0.0 : -m_step);
 }
 
 uint32_t TDDC2::Process(const std::complex<float>* Input, uint32_t Count,
                         std::complex<float>* Output)
 {
-    const uint32_t Offset = m_first.GetNextOffset();
-    std::complex<float>* const Mixed = m_twoStages ? m_between.data() : Output;
-    const uint32_t Made = m_first.Process(Input, Count, Mixed);
+    constexpr double TwoPi = 2.0 * std::numbers::pi;
+    std::complex<float>* const Filtered = m_twoStages ? m_between.data() : Output;
+    uint32_t Made = 0;
     // The phase is carried in double and wrapped each block, so it neither drifts in
     // magnitude nor loses precision over long runs.
-    std::complex<float> Phase = std::polar(1.0f, static_cast<float>(m_angle + m_step * Offset));
-    const std::complex<float> Advance = std::polar(
-        1.0f,
-        static_cast<float>(std::remainder(m_step * m_first.GetFactor(), 2.0 * std::numbers::pi)));
-    volk_32fc_s32fc_x2_rotator_32fc(Mixed, Mixed, Advance, &Phase, Made);
-    m_angle = std::remainder(m_angle + m_step * Count, 2.0 * std::numbers::pi);
+    if (m_mixFirst)
+    {
+        std::complex<float> Phase = std::polar(1.0f, static_cast<float>(m_angle));
+        const std::complex<float> Advance = std::polar(1.0f, static_cast<float>(m_step));
+        volk_32fc_s32fc_x2_rotator_32fc(m_mixed.data(), Input, Advance, &Phase, Count);
+        Made = m_first.Process(m_mixed.data(), Count, Filtered);
+    }
+    else
+    {
+        const uint32_t Offset = m_first.GetNextOffset();
+        Made = m_first.Process(Input, Count, Filtered);
+        std::complex<float> Phase = std::polar(1.0f, static_cast<float>(m_angle + m_step * Offset));
+        const std::complex<float> Advance = std::polar(
+            1.0f, static_cast<float>(std::remainder(m_step * m_first.GetFactor(), TwoPi)));
+        volk_32fc_s32fc_x2_rotator_32fc(Filtered, Filtered, Advance, &Phase, Made);
+    }
+    m_angle = std::remainder(m_angle + m_step * Count, TwoPi);
     if (!m_twoStages)
         return Made;
     return m_second.Process(m_between.data(), Made, Output);

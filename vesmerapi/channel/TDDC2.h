@@ -2,9 +2,9 @@
 // decimates it to the DDC2 rate with unity passband gain across the DDC2 bandwidth and
 // at least 80 dB of rejection of everything that would fold into it.
 //
-// The mixing is done after the first stage's decimation, on its few outputs, with the
-// first stage's taps shifted to the wanted frequency: the same result as mixing every
-// input sample first, at a fraction of the cost.
+// Where the first stage decimates enough, the mixing is done after it, on its few
+// outputs, with its taps shifted to the wanted frequency: the same result as mixing
+// every input sample first, at a fraction of the cost.
 //
 // The decimation is split into two filter stages when that is cheaper: a first stage
 // whose transition band may be wide (it only has to keep aliases out of the final
@@ -39,6 +39,8 @@ private:
     TDecimator m_first;
     TDecimator m_second;
     std::vector<std::complex<float>> m_between; // first-stage output
-    double m_step = 0.0;                        // mixer phase advance per input sample, radians
-    double m_angle = 0.0;                       // mixer phase at the next input sample, radians
+    bool m_mixFirst = false;
+    std::vector<std::complex<float>> m_mixed; // mixer output when mixing first
+    double m_step = 0.0;                      // mixer phase advance per input sample, radians
+    double m_angle = 0.0;                     // mixer phase at the next input sample, radians
 };
