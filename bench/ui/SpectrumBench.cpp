@@ -66,7 +66,8 @@ void BM_Paint(benchmark::State& State)
 }
 BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond);
 
-// The same paint without a trace: scales, band, caption and the buffer.
+// The same paint without a trace: the kept background (scales, band and tune
+// line), the caption and the buffer.
 void BM_PaintWithoutTrace(benchmark::State& State)
 {
     Spectrum->Clear();
