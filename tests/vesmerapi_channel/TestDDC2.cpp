@@ -17,8 +17,8 @@ struct TRates
     uint32_t Bandwidth;
 };
 
-// Two-stage splits (20 = 4 x 5, 50, and 4 = 2 x 2, which mixes before its first stage)
-// and a prime ratio that must stay one stage.
+// Two-stage splits (20 = 10 x 2, 50 = 10 x 5, and 4 = 2 x 2, which mixes before its first
+// stage) and a prime ratio that must stay one stage.
 const TRates RateTable[] = {
     {1000000, 50000, 40000},
     {500000, 125000, 100000},
