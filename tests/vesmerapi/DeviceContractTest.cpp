@@ -43,7 +43,8 @@ std::vector<TBadCall> BadCalls(uint8_t* Guarded)
     auto* Unsigned = reinterpret_cast<uint32_t*>(Guarded);
     auto* Real = reinterpret_cast<double*>(Guarded);
     auto* Level = reinterpret_cast<float*>(Guarded);
-    const int32_t Sideband = 3;
+    // Static: the calls outlive this function.
+    static const int32_t Sideband = 3;
     return {
         {"device info, short size", [=](IVesmerDevice* D) { return D->GetDeviceInfo(Info, 277); }},
         {"device info, null", [](IVesmerDevice* D) { return D->GetDeviceInfo(nullptr, 278); }},
@@ -78,8 +79,8 @@ std::vector<TBadCall> BadCalls(uint8_t* Guarded)
         {"bandwidth, null",
          [](IVesmerDevice* D) { return D->GetDemodulatorFilterBandwidth(0, nullptr); }},
         {"param, unknown code",
-         [&](IVesmerDevice* D) { return D->SetDemodulatorParam(0, 2, &Sideband, 4); }},
-        {"param, size 2", [&](IVesmerDevice* D)
+         [](IVesmerDevice* D) { return D->SetDemodulatorParam(0, 2, &Sideband, 4); }},
+        {"param, size 2", [](IVesmerDevice* D)
          { return D->SetDemodulatorParam(0, VESMER_PARAM_AMS_SIDEBAND, &Sideband, 2); }},
         {"param, sideband 4",
          [](IVesmerDevice* D)
