@@ -5,6 +5,7 @@
 #include "tests/gui/GuiTest.h"
 #include "ui/TraceReduction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -500,10 +501,17 @@ TEST_F(Spectrum, AChangeLooksLikeAWidgetBuiltWithIt)
                     memcmp(Before.GetData(), After.GetData(),
                            3 * After.GetWidth() * After.GetHeight()) != 0)
             << "the change shows";
+        // The toolkit draws the sunken frame's rounded corners antialiased over
+        // whatever lay beneath them, so those few pixels can differ by a shade
+        // between a reused and a fresh widget; everything the widget draws counts.
+        const int Width = After.GetWidth();
+        const int Height = After.GetHeight();
+        auto IsFrameCorner = [&](int X, int Y)
+        { return std::min(X, Width - 1 - X) < 4 && std::min(Y, Height - 1 - Y) < 4; };
         int Mismatch = 0;
-        for (int Y = 0; Y < After.GetHeight(); ++Y)
-            for (int X = 0; X < After.GetWidth(); ++X)
-                Mismatch += PixelAt(After, X, Y) != PixelAt(Expected, X, Y);
+        for (int Y = 0; Y < Height; ++Y)
+            for (int X = 0; X < Width; ++X)
+                Mismatch += !IsFrameCorner(X, Y) && PixelAt(After, X, Y) != PixelAt(Expected, X, Y);
         EXPECT_EQ(Mismatch, 0);
     }
     m_spectrum = nullptr;
