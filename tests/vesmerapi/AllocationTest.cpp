@@ -2,8 +2,6 @@
 // change. Every allocation is counted by the thread that makes it; a stream thread
 // starts counting at its first callback.
 #include "TRecorder.h"
-#include "vesmerapi/TDDCTypes.h"
-#include "vesmerapi/TDemoDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -77,18 +75,7 @@ TEST(Allocation, StreamingAllocatesNothingWhileSettingsChange)
 {
     using namespace std::chrono_literals;
     TCountingRecorder Recorder;
-    IVesmerDevice* Device = new TDemoDevice;
-    ASSERT_NE(Device->Open(nullptr), 0);
-    Device->SetCallback(&Recorder);
-    Device->SetPower(1);
-    Device->SetDDC1(DDCTypes::GetCount() - 1);
-    Device->StartIF(50);
-    Device->StartDDC1(250048);
-    for (uint32_t Channel = 0; Channel < 3; ++Channel)
-    {
-        Device->StartDDC2(Channel, 6272);
-        Device->StartAudio(Channel, 2432);
-    }
+    IVesmerDevice* Device = StartEverything(Recorder);
     std::this_thread::sleep_for(300ms);
     StreamAllocations = 0; // from here on every block is on the streaming path
     const uint64_t Before = Recorder.Calls;

@@ -1,8 +1,6 @@
 // Stopping streams and releasing the device while they run: prompt, clean, and silent
 // afterwards.
 #include "TRecorder.h"
-#include "vesmerapi/TDDCTypes.h"
-#include "vesmerapi/TDemoDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +13,6 @@ namespace
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Widest type, IF, DDC1 and every channel's DDC2 and audio running.
-IVesmerDevice* StartEverything(TRecorder& Recorder)
-{
-    IVesmerDevice* Device = new TDemoDevice;
-    EXPECT_NE(Device->Open(nullptr), 0);
-    Device->SetCallback(&Recorder);
-    Device->SetPower(1);
-    Device->SetDDC1(DDCTypes::GetCount() - 1);
-    Device->StartIF(50);
-    Device->StartDDC1(250048);
-    for (uint32_t Channel = 0; Channel < 3; ++Channel)
-    {
-        Device->StartDDC2(Channel, 6272);
-        Device->StartAudio(Channel, 2432);
-    }
-    // Wait for the streams to be under way.
-    for (int Wait = 0; Wait < 500 && Recorder.Calls < 3; ++Wait)
-        std::this_thread::sleep_for(10ms);
-    return Device;
-}
 
 double Milliseconds(Clock::time_point From)
 {

@@ -1,7 +1,13 @@
 #include "TRecorder.h"
+#include "vesmerapi/TDDCTypes.h"
+#include "vesmerapi/TDemoDevice.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 void TRecorder::Count(TStream& Stream, uint32_t SampleCount)
 {
@@ -73,4 +79,23 @@ void TRecorder::AudioStreamCallback(IVesmerDevice*, uint32_t Channel, const floa
     Count(Audio[Channel], SampleCount);
     for (uint32_t Index = 0; Index < SampleCount && Audio[Channel].Real.size() < m_keep; ++Index)
         Audio[Channel].Real.push_back(Samples[Index]);
+}
+
+IVesmerDevice* StartEverything(TRecorder& Recorder)
+{
+    IVesmerDevice* Device = new TDemoDevice;
+    EXPECT_NE(Device->Open(nullptr), 0);
+    Device->SetCallback(&Recorder);
+    Device->SetPower(1);
+    Device->SetDDC1(DDCTypes::GetCount() - 1);
+    Device->StartIF(50);
+    Device->StartDDC1(250048);
+    for (uint32_t Channel = 0; Channel < 3; ++Channel)
+    {
+        Device->StartDDC2(Channel, 6272);
+        Device->StartAudio(Channel, 2432);
+    }
+    for (int Wait = 0; Wait < 500 && Recorder.Calls < 3; ++Wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Device;
 }

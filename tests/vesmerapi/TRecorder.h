@@ -55,3 +55,7 @@ private:
     void Count(TStream& Stream, uint32_t SampleCount);
     size_t m_keep;
 };
+
+// A new demo device at the widest DDC1 type with the IF, DDC1 and every channel's
+// DDC2 and audio streams running into Recorder, once the first blocks have come.
+IVesmerDevice* StartEverything(TRecorder& Recorder);
