@@ -2,6 +2,7 @@
 #include "receiver/Receiver.h"
 
 #include "receiver/CreateInstance.h"
+#include "receiver/UsableDDCInfo.h"
 
 #include <cstring>
 
@@ -67,10 +68,22 @@ bool TReceiver::Open(const VesmerDeviceInfo* Info)
     m_device->GetDDC1(&m_ddc1Type, &m_ddc1Info);
     m_device->GetDDC1Count(&m_ddc1TypeCount);
     m_device->GetDDC1Frequency(&m_ddc1Frequency);
+    // A receiver whose types make no sense cannot be shown: its spectra would
+    // be cut from bins that do not exist.
+    if (m_ddc1TypeCount == 0 || !IsUsableDDCInfo(m_ddc1Info))
+    {
+        Close();
+        return false;
+    }
     m_ddc1RBW = 0;
     SetupDDC1Spectrum();
 
     m_device->GetDDC2(&m_ddc2Type, &m_ddc2Info);
+    if (!IsUsableDDCInfo(m_ddc2Info))
+    {
+        Close();
+        return false;
+    }
     for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
         InitChannel(Channel);
 

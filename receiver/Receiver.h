@@ -210,6 +210,7 @@ private:
     void UpdateCompensation();
     void ApplyDDC1Type();
     void ApplyDDC2Type();
+    void ReadDDCInfo(uint32_t Type, VesmerDDCInfo& Info);
     void ApplyDDC1Frequency(bool ToDevice);
     void ApplyDDC2Frequency(uint32_t Channel);
     void UpdateDDC2Centre(uint32_t Channel);

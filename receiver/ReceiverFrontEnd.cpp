@@ -1,5 +1,6 @@
 // TReceiver: front end, IF spectrum size, DDC1 and its effect on DDC2.
 #include "receiver/Receiver.h"
+#include "receiver/UsableDDCInfo.h"
 
 namespace
 {
@@ -142,7 +143,7 @@ void TReceiver::SetDDC1Type(uint32_t Type)
 void TReceiver::ApplyDDC1Type()
 {
     m_device->SetDDC1(m_ddc1Type);
-    m_device->GetDDCInfo(m_ddc1Type, &m_ddc1Info);
+    ReadDDCInfo(m_ddc1Type, m_ddc1Info);
     SetupDDC1Spectrum();
     NotifyChange(RECEIVER_DDC1_TYPE);
     NotifyChange(RECEIVER_DDC1_RBWS);
@@ -174,6 +175,16 @@ void TReceiver::ApplyDDC1Type()
         ClampDDC2Frequency(Channel);
 }
 
+// A description that makes no sense leaves the last usable one in place, so
+// that the spectra stay within their buffers.
+void TReceiver::ReadDDCInfo(uint32_t Type, VesmerDDCInfo& Info)
+{
+    VesmerDDCInfo Read = Info;
+    m_device->GetDDCInfo(Type, &Read);
+    if (IsUsableDDCInfo(Read))
+        Info = Read;
+}
+
 uint32_t TReceiver::GetDDC2Half() const
 {
     return (m_ddc1Info.Bandwidth - m_ddc2Info.Bandwidth) / 2;
@@ -198,7 +209,7 @@ void TReceiver::ClampDDC2Frequency(uint32_t Channel)
 
 void TReceiver::ApplyDDC2Type()
 {
-    m_device->GetDDCInfo(m_ddc2Type, &m_ddc2Info);
+    ReadDDCInfo(m_ddc2Type, m_ddc2Info);
     NotifyChange(RECEIVER_DDC2_TYPE);
     NotifyChange(RECEIVER_DDC2_RBWS);
     for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)

@@ -216,3 +216,61 @@ TEST_F(ReceiverTest, IsConnectedAsksTheDevice)
     EXPECT_FALSE(m_receiver->IsConnected());
 }
 } // namespace
+
+// A library that describes its down-converters with nonsense: the receiver
+// refuses to open and gives the device back, instead of cutting spectra from
+// bins that do not exist.
+TEST(ReceiverOpenTest, NonsenseDownConverterRecordsFailTheOpen)
+{
+    struct TCase
+    {
+        const char* Name;
+        uint32_t TypeCount;
+        VesmerDDCInfo DDC1;
+        VesmerDDCInfo DDC2;
+    };
+    const VesmerDDCInfo GoodDDC1 = {2000000, 1600000, 16};
+    const VesmerDDCInfo GoodDDC2 = {32000, 24000, 32};
+    const TCase Cases[] = {
+        {"no DDC1 types", 0, GoodDDC1, GoodDDC2},
+        {"DDC1 rate 0", 3, {0, 1600000, 16}, GoodDDC2},
+        {"DDC1 band wider than its rate", 3, {2000000, 2500000, 16}, GoodDDC2},
+        {"DDC2 rate 0", 3, GoodDDC1, {0, 0, 32}},
+        {"DDC2 band wider than its rate", 3, GoodDDC1, {32000, 48000, 32}},
+    };
+    for (const TCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        TFakeDevice Device;
+        Device.DDC1TypeCount = Case.TypeCount;
+        Device.DDCTypes[0] = Case.DDC2;
+        Device.DDCTypes[1] = Case.DDC1;
+        pfnCreateInstance = &TFakeDevice::CreateInstance;
+        TFakeDevice::SetNext(&Device);
+        TRecordingListener Listener;
+        auto Receiver = std::make_unique<TReceiver>();
+        Receiver->SetCallback(&Listener);
+        EXPECT_FALSE(Receiver->Open(nullptr));
+        EXPECT_TRUE(Device.Released);
+        EXPECT_EQ(Device.Callback, nullptr);
+        EXPECT_EQ(Receiver->GetChannelCount(), 0u);
+        // Closed: setters do nothing, and the type clamp has nothing to wrap.
+        Receiver->SetDDC1Type(5);
+        Receiver->SetPower(true);
+        EXPECT_FALSE(Receiver->IsPowered());
+        EXPECT_TRUE(Listener.Changes.empty());
+        TFakeDevice::SetNext(nullptr);
+    }
+}
+
+// A type change to a type described with nonsense keeps the last usable
+// description, and the DDC1 spectrum stays inside its transform.
+TEST_F(ReceiverTest, NonsenseRecordOfANewTypeKeepsTheLastUsableOne)
+{
+    m_device.DDCTypes[2] = {4000000, 9000000, 32};
+    m_receiver->SetDDC1Type(2);
+    VesmerDDCInfo Info;
+    m_receiver->GetDDC1Info(&Info);
+    EXPECT_EQ(Info.SampleRate, 2000000u);
+    EXPECT_EQ(Info.Bandwidth, 1600000u);
+}
