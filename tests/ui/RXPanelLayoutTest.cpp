@@ -1,0 +1,133 @@
+// The channel panel's strip of absolutely placed controls, its ids and lists.
+#include "RXPanelFixture.h"
+
+#include "ui/FloatEdit.h"
+#include "ui/FrequencyEdit.h"
+#include "ui/Spectrum.h"
+
+#include <wx/combobox.h>
+#include <wx/statbox.h>
+#include <wx/tglbtn.h>
+
+namespace
+{
+
+using RXPanelLayout = RXPanelTest;
+
+std::vector<wxString> Items(const wxComboBox* List)
+{
+    std::vector<wxString> Result;
+    for (unsigned i = 0; i < List->GetCount(); i++)
+        Result.push_back(List->GetString(i));
+    return Result;
+}
+
+} // namespace
+
+TEST_F(RXPanelLayout, ModeButtonsStandInARowRightOfTheFrequencyEdit)
+{
+    EXPECT_EQ(m_probe.frequencyEdit()->GetRect(), wxRect(0, 0, 150, 23));
+    const char* Labels[] = {"AM", "AMS", "LSB", "USB", "DSB", "ISB", "CW", "FM"};
+    ASSERT_EQ(m_panel->GetModeCount(), 8u);
+    for (unsigned i = 0; i < 8; i++)
+    {
+        SCOPED_TRACE(Labels[i]);
+        wxToggleButton* Button = m_panel->GetModeButton(i);
+        EXPECT_EQ(Button->GetId(), static_cast<int>(6109 + i));
+        EXPECT_EQ(Button->GetLabel(), Labels[i]);
+        EXPECT_EQ(Button->GetRect(), wxRect(153 + 74 * i, 0, 70, 23));
+    }
+    EXPECT_EQ(m_panel->GetModeButton(7)->GetRect().GetRight(), 740);
+}
+
+TEST_F(RXPanelLayout, BoxesFillTwoRowsAndTheMeasurementsSitUnderTheFrequency)
+{
+    struct TBoxCase
+    {
+        wxStaticBox* Box;
+        const char* Label;
+        wxRect Rect;
+    };
+    const TBoxCase Cases[] = {
+        {m_probe.amsBox(), "AMS sideband", {153, 23, 85, 51}},
+        {m_probe.dsbBox(), "DSB sideband", {241, 23, 85, 51}},
+        {m_probe.isbBox(), "ISB sideband", {329, 23, 80, 51}},
+        {m_probe.cwBox(), "CW tone", {412, 23, 70, 51}},
+        {m_probe.squelchBox(), "Squelch", {485, 23, 80, 102}},
+        {m_probe.filterBox(), "Audio filter", {568, 23, 173, 102}},
+        {m_probe.volumeBox(), "Volume", {153, 74, 173, 51}},
+        {m_probe.agcBox(), "AGC", {329, 74, 85, 51}},
+        {m_probe.gainBox(), "Gain", {417, 74, 65, 51}},
+        {m_probe.measurementsBox(), "Measurements", {0, 23, 150, 101}},
+    };
+    for (const TBoxCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Label);
+        EXPECT_EQ(Case.Box->GetLabel(), Case.Label);
+        EXPECT_EQ(Case.Box->GetRect(), Case.Rect);
+    }
+    EXPECT_EQ(m_probe.filterBox()->GetRect().GetRight(), 740);
+    EXPECT_EQ(m_probe.gainBox()->GetRect().GetRight(), m_probe.cwBox()->GetRect().GetRight());
+}
+
+TEST_F(RXPanelLayout, NothingOfTheStripReachesTheSpectrumRows)
+{
+    // Every child lies either wholly in the strip (y 0 ... 124) or below the
+    // 130-pixel spacer, where the sizers place the rows and spectra.
+    int StripCount = 0;
+    for (wxWindow* Child : m_panel->GetChildren())
+    {
+        const wxRect Rect = Child->GetRect();
+        if (Rect.y >= 130)
+            continue;
+        StripCount++;
+        EXPECT_LE(Rect.GetBottom(), 124) << Child->GetName() << " " << Child->GetLabel();
+        EXPECT_GE(Rect.y, 0) << Child->GetName() << " " << Child->GetLabel();
+    }
+    // The frequency edit, 8 mode buttons, 30 boxed controls, the
+    // Measurements box and its 12 texts.
+    EXPECT_EQ(StripCount, 52);
+}
+
+TEST_F(RXPanelLayout, TheThreeAudioFilterEditsShareOneId)
+{
+    std::vector<wxWindow*> Shared;
+    for (wxWindow* Child : m_panel->GetChildren())
+        if (Child->GetId() == 6014)
+            Shared.push_back(Child);
+    const std::vector<wxWindow*> Expected = {m_probe.filterLow(), m_probe.filterHigh(),
+                                             m_probe.deemphasisEdit()};
+    EXPECT_EQ(Shared, Expected);
+}
+
+TEST_F(RXPanelLayout, ListsHoldTheirEntriesWithALeadingSpace)
+{
+    EXPECT_EQ(Items(m_probe.audioRBWList()),
+              (std::vector<wxString>{" 47 Hz", " 23 Hz", " 12 Hz", " 6 Hz", " 3 Hz", " 1 Hz"}));
+    // 32 kHz DDC2: 31.25 Hz ... 0.98 Hz.
+    EXPECT_EQ(Items(m_probe.ddc2RBWList()),
+              (std::vector<wxString>{" 31 Hz", " 16 Hz", " 8 Hz", " 4 Hz", " 2 Hz", " 1 Hz"}));
+    EXPECT_EQ(Items(m_probe.agcList()),
+              (std::vector<wxString>{" Off", " Slow", " Medium", " Fast"}));
+    for (wxComboBox* List :
+         {m_probe.amsSidebandList(), m_probe.dsbSidebandList(), m_probe.isbSidebandList()})
+        EXPECT_EQ(Items(List), (std::vector<wxString>{" Lower", " Upper", " Both"}));
+}
+
+TEST_F(RXPanelLayout, SpectraReadWithTheChannelCountedFromZero)
+{
+    EXPECT_EQ(m_panel->GetDDC2Spectrum()->GetCaption(), "DDC2 spectrum / Channel 0");
+    EXPECT_EQ(m_panel->GetAudioSpectrum()->GetCaption(), "Audio spectrum / Channel 0");
+    EXPECT_EQ(m_panel->GetDDC2Spectrum()->GetMinLevel(), -160);
+    EXPECT_EQ(m_panel->GetAudioSpectrum()->GetMinLevel(), -100);
+    // The DDC2 spectrum spans the DDC2 band; the audio spectrum 0 ... 24 kHz.
+    EXPECT_EQ(m_panel->GetDDC2Spectrum()->GetSpan(), 24000);
+    EXPECT_EQ(m_panel->GetAudioSpectrum()->GetSpan(), 24000);
+    EXPECT_EQ(m_panel->GetAudioSpectrum()->GetCentreFrequency(), 12000);
+    // Both spectra lie below the strip, side by side.
+    const wxRect Left = m_panel->GetDDC2Spectrum()->GetRect();
+    const wxRect Right = m_panel->GetAudioSpectrum()->GetRect();
+    EXPECT_GT(Left.y, 130);
+    EXPECT_EQ(Left.y, Right.y);
+    EXPECT_LT(Left.GetRight(), Right.x);
+}

@@ -1,0 +1,468 @@
+// The channel panel's behaviour: loading the controls from the receiver,
+// following its change codes and state, and passing the user's changes on.
+#include "ui/RXPanel.h"
+
+#include "receiver/Receiver.h"
+#include "ui/FloatEdit.h"
+#include "ui/FormatFrequency.h"
+#include "ui/FrequencyEdit.h"
+#include "ui/IntEdit.h"
+#include "ui/Spectrum.h"
+
+#include <wx/combobox.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+
+namespace
+{
+constexpr int FirstModeButtonId = 6109;
+constexpr unsigned RBWCount = 6;
+// The audio RBW list was refilled; the receiver has no name for it.
+constexpr uint32_t ChannelAudioRBWs = 13;
+
+// Library demodulator codes that decide which controls apply.
+enum : uint32_t
+{
+    DEMOD_CW = 0,
+    DEMOD_AM = 1,
+    DEMOD_FM = 2,
+    DEMOD_LSB = 4,
+    DEMOD_USB = 5,
+    DEMOD_AMS = 8,
+    DEMOD_DSB = 13,
+    DEMOD_ISB = 14
+};
+
+// Sideband codes 1, 2, 3 (lower, upper, both) are list entries 0, 1, 2.
+int SidebandToSelection(int32_t Sideband)
+{
+    if (Sideband == 1)
+        return 0;
+    if (Sideband == 2)
+        return 1;
+    return 2;
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(TRXPanel, wxPanel)
+    EVT_COMBOBOX(6003, TRXPanel::OnComboBox)
+    EVT_COMBOBOX(6004, TRXPanel::OnComboBox)
+    EVT_COMBOBOX(6009, TRXPanel::OnComboBox)
+    EVT_COMBOBOX(6015, TRXPanel::OnComboBox)
+    EVT_COMBOBOX(6016, TRXPanel::OnComboBox)
+    EVT_COMBOBOX(6017, TRXPanel::OnComboBox)
+    EVT_TOGGLEBUTTON(6008, TRXPanel::OnToggleButton)
+    EVT_TOGGLEBUTTON(6013, TRXPanel::OnToggleButton)
+    EVT_TIMER(6005, TRXPanel::OnTimer)
+    EVT_NUMERIC_EDIT_CHANGED(5999, TRXPanel::OnNumericEdit)
+    EVT_NUMERIC_EDIT_CHANGED(6002, TRXPanel::OnNumericEdit)
+    EVT_NUMERIC_EDIT_CHANGED(6007, TRXPanel::OnNumericEdit)
+    EVT_NUMERIC_EDIT_CHANGED(6010, TRXPanel::OnNumericEdit)
+    EVT_NUMERIC_EDIT_CHANGED(6014, TRXPanel::OnNumericEdit)
+    EVT_NUMERIC_EDIT_CHANGED(6018, TRXPanel::OnNumericEdit)
+    EVT_SPECTRUM_TUNE(6000, TRXPanel::OnSpectrumTune)
+    EVT_SPECTRUM_TUNE(6001, TRXPanel::OnSpectrumTune)
+    EVT_COMMAND_SCROLL(6006, TRXPanel::OnVolumeScroll)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    wxToggleButton* TRXPanel::GetModeButton(unsigned Index) const
+{
+    return Index < m_modeCount ? m_modeButtons[Index] : nullptr;
+}
+
+void TRXPanel::InitControls()
+{
+    for (const char* Entry : {" Off", " Slow", " Medium", " Fast"})
+        m_agcList->Append(Entry);
+    for (wxComboBox* List : {m_amsSidebandList, m_dsbSidebandList, m_isbSidebandList})
+        for (const char* Entry : {" Lower", " Upper", " Both"})
+            List->Append(Entry);
+
+    UpdateDDC2Span();
+    UpdateDDC2RBWList();
+    const uint32_t Codes[] = {CHANNEL_DDC2_ABSOLUTE_FREQUENCY,
+                              CHANNEL_DEMODULATOR_OFFSET,
+                              CHANNEL_FREQUENCY,
+                              CHANNEL_DEMODULATOR_BANDWIDTH,
+                              CHANNEL_DEMODULATOR_MODE,
+                              CHANNEL_AMS_SIDEBAND,
+                              CHANNEL_DSB_SIDEBAND,
+                              CHANNEL_ISB_SIDEBAND,
+                              CHANNEL_CW_TONE,
+                              ChannelAudioRBWs,
+                              CHANNEL_VOLUME,
+                              CHANNEL_FLAGS,
+                              CHANNEL_AUDIO_FILTER_ENABLED,
+                              CHANNEL_AUDIO_FILTER,
+                              CHANNEL_AGC,
+                              CHANNEL_GAIN};
+    for (uint32_t Code : Codes)
+        UpdateChannelSetting(Code);
+
+    // A channel whose player cannot open stays silent and otherwise works.
+    m_player.Open(AudioSampleRate);
+}
+
+void TRXPanel::UpdateState()
+{
+    const bool On = m_receiver->IsPowered() && m_receiver->IsConnected();
+    if (On)
+    {
+        if (!m_measurementTimer.IsRunning())
+            m_measurementTimer.Start(200);
+    }
+    else
+    {
+        m_measurementTimer.Stop();
+    }
+
+    wxWindow* const Controls[] = {
+        m_frequencyEdit,    m_volumeBox,       m_volumeSlider,     m_volumeEdit,
+        m_muteButton,       m_agcBox,          m_agcList,          m_squelchBox,
+        m_squelchEnabled,   m_squelchLevel,    m_squelchUnit,      m_ddc2Spectrum,
+        m_audioSpectrum,    m_demBWLabel,      m_demBWEdit,        m_ddc2RBWLabel,
+        m_audioRBWLabel,    m_ddc2RBWList,     m_audioRBWList,     m_filterBox,
+        m_filterEnabled,    m_measurementsBox, m_signalLevelLabel, m_signalLevelText,
+        m_adcLevelLabel,    m_adcLevelText,    m_freqErrorLabel,   m_freqErrorText,
+        m_currentGainLabel, m_currentGainText,
+    };
+    for (wxWindow* Control : Controls)
+        Control->Enable(On);
+
+    if (!On)
+    {
+        m_adcLevelText->SetLabel(wxEmptyString);
+        m_freqErrorText->SetLabel(wxEmptyString);
+        m_currentGainText->SetLabel(wxEmptyString);
+        m_signalLevelText->SetLabel(wxEmptyString);
+    }
+
+    UpdateDemodulatorMode();
+    UpdateAGC();
+    UpdateAudioFilterEnabled();
+
+    if (!On)
+    {
+        m_ddc2Spectrum->Clear();
+        m_audioSpectrum->Clear();
+    }
+}
+
+void TRXPanel::UpdateDDC2Span()
+{
+    VesmerDDCInfo Info;
+    m_receiver->GetDDC2Info(&Info);
+    m_ddc2Spectrum->SetSpan(static_cast<int32_t>(Info.Bandwidth));
+}
+
+void TRXPanel::UpdateRBWList(wxComboBox* List, const double* RBWs, uint32_t Index)
+{
+    List->Clear();
+    for (unsigned i = 0; i < RBWCount; i++)
+    {
+        int64_t Value = static_cast<int64_t>(RBWs[i] + 0.5);
+        // Above 1 kHz the nearest 100 Hz is all a reader needs.
+        if (Value > 1000)
+            Value = (Value + 50) / 100 * 100;
+        List->Append(" " + FormatFrequency(Value));
+    }
+    List->SetSelection(static_cast<int>(Index));
+}
+
+void TRXPanel::UpdateDDC2RBWList()
+{
+    double RBWs[RBWCount];
+    m_receiver->GetDDC2RBWs(m_channel, RBWs);
+    UpdateRBWList(m_ddc2RBWList, RBWs, m_receiver->GetDDC2RBW(m_channel));
+}
+
+void TRXPanel::UpdateAudioRBWList()
+{
+    double RBWs[RBWCount];
+    m_receiver->GetAudioRBWs(m_channel, RBWs);
+    UpdateRBWList(m_audioRBWList, RBWs, m_receiver->GetAudioRBW(m_channel));
+}
+
+void TRXPanel::UpdateChannelSetting(uint32_t Code)
+{
+    switch (Code)
+    {
+    case CHANNEL_DDC2_RBW:
+        m_ddc2RBWList->SetSelection(static_cast<int>(m_receiver->GetDDC2RBW(m_channel)));
+        break;
+    case CHANNEL_DDC2_ABSOLUTE_FREQUENCY:
+        m_ddc2Spectrum->SetCentreFrequency(m_receiver->GetDDC2AbsoluteFrequency(m_channel));
+        break;
+    case CHANNEL_DEMODULATOR_OFFSET:
+        m_ddc2Spectrum->SetTuneFrequency(m_receiver->GetDemodulatorOffset(m_channel));
+        break;
+    case CHANNEL_FREQUENCY:
+        m_frequencyEdit->SetNumericValue(m_receiver->GetFrequency(m_channel));
+        break;
+    case CHANNEL_DEMODULATOR_BANDWIDTH:
+    {
+        const uint32_t Bandwidth = m_receiver->GetDemodulatorBandwidth(m_channel);
+        m_ddc2Spectrum->SetBandWidth(static_cast<int32_t>(Bandwidth));
+        m_demBWEdit->SetNumericValue(Bandwidth);
+        break;
+    }
+    case CHANNEL_DEMODULATOR_MODE:
+        UpdateDemodulatorMode();
+        break;
+    case CHANNEL_AMS_SIDEBAND:
+        UpdateSideband(m_amsSidebandList, m_receiver->GetAMSSideband(m_channel));
+        break;
+    case CHANNEL_DSB_SIDEBAND:
+        UpdateSideband(m_dsbSidebandList, m_receiver->GetDSBSideband(m_channel));
+        break;
+    case CHANNEL_ISB_SIDEBAND:
+        UpdateSideband(m_isbSidebandList, m_receiver->GetISBSideband(m_channel));
+        break;
+    case CHANNEL_CW_TONE:
+        m_cwToneEdit->SetNumericValue(m_receiver->GetCWTone(m_channel));
+        break;
+    case ChannelAudioRBWs:
+        UpdateAudioRBWList();
+        break;
+    case CHANNEL_AUDIO_RBW:
+        m_audioRBWList->SetSelection(static_cast<int>(m_receiver->GetAudioRBW(m_channel)));
+        break;
+    case CHANNEL_VOLUME:
+    {
+        const uint32_t Volume = m_receiver->GetVolume(m_channel);
+        m_volumeSlider->SetValue(static_cast<int>(Volume));
+        m_volumeEdit->SetNumericValue(Volume);
+        break;
+    }
+    case CHANNEL_FLAGS:
+        // The squelch flag is shown beside the audio RBW list, not here.
+        m_muteButton->SetValue(m_receiver->IsMuted(m_channel));
+        break;
+    case CHANNEL_AUDIO_FILTER_ENABLED:
+        UpdateAudioFilterEnabled();
+        break;
+    case CHANNEL_AUDIO_FILTER:
+        UpdateAudioFilter();
+        break;
+    case CHANNEL_AGC:
+        UpdateAGC();
+        break;
+    case CHANNEL_GAIN:
+        m_gainEdit->SetNumericValue(m_receiver->GetGain(m_channel));
+        break;
+    default:
+        break;
+    }
+}
+
+void TRXPanel::UpdateSideband(wxComboBox* List, int32_t Sideband)
+{
+    List->SetSelection(SidebandToSelection(Sideband));
+}
+
+void TRXPanel::UpdateDemodulatorMode()
+{
+    const bool On = m_receiver->IsPowered();
+    uint32_t Code = 0;
+    const uint32_t Index = m_receiver->GetDemodulatorMode(m_channel, &Code);
+
+    for (unsigned Mode = 0; Mode < m_modeCount; Mode++)
+    {
+        m_modeButtons[Mode]->SetValue(Mode == Index);
+        m_modeButtons[Mode]->Enable(On);
+    }
+
+    int BandMode = SPECTRUM_BAND_CENTRED;
+    if (Code == DEMOD_LSB)
+        BandMode = SPECTRUM_BAND_LOWER;
+    else if (Code == DEMOD_USB)
+        BandMode = SPECTRUM_BAND_UPPER;
+    m_ddc2Spectrum->SetBandMode(BandMode, true);
+
+    const bool AMS = On && Code == DEMOD_AMS;
+    const bool DSB = On && Code == DEMOD_DSB;
+    const bool ISB = On && Code == DEMOD_ISB;
+    const bool CW = On && Code == DEMOD_CW;
+    m_amsBox->Enable(AMS);
+    m_amsSidebandList->Enable(AMS);
+    m_dsbBox->Enable(DSB);
+    m_dsbSidebandList->Enable(DSB);
+    m_isbBox->Enable(ISB);
+    m_isbSidebandList->Enable(ISB);
+    m_cwBox->Enable(CW);
+    m_cwToneEdit->Enable(CW);
+
+    const bool AMDepth = On && (Code == DEMOD_AM || Code == DEMOD_AMS);
+    m_amDepthLabel->Enable(AMDepth);
+    m_amDepthText->Enable(AMDepth);
+    if (!AMDepth)
+        m_amDepthText->SetLabel(wxEmptyString);
+    const bool Deviation = On && Code == DEMOD_FM;
+    m_deviationLabel->Enable(Deviation);
+    m_deviationText->Enable(Deviation);
+    if (!Deviation)
+        m_deviationText->SetLabel(wxEmptyString);
+
+    m_lockText->SetLabel(wxEmptyString);
+    m_lockShown = false;
+}
+
+void TRXPanel::UpdateAudioFilterEnabled()
+{
+    const bool Enabled = m_receiver->IsAudioFilterEnabled(m_channel);
+    const bool On = Enabled && m_receiver->IsPowered();
+    m_audioSpectrum->SetBandMode(Enabled ? SPECTRUM_BAND_CENTRED : SPECTRUM_BAND_NONE, false);
+    wxWindow* const Controls[] = {m_filterLowLabel, m_filterLow,       m_filterHighLabel,
+                                  m_filterHigh,     m_deemphasisLabel, m_deemphasisEdit,
+                                  m_deemphasisUnit};
+    for (wxWindow* Control : Controls)
+        Control->Enable(On);
+}
+
+void TRXPanel::UpdateAudioFilter()
+{
+    // All three are read first: loading one edit sends all three edits'
+    // values back to the receiver.
+    uint32_t Low = 0;
+    uint32_t High = 0;
+    double Deemphasis = 0.0;
+    m_receiver->GetAudioFilter(m_channel, &Low, &High, &Deemphasis);
+    m_filterLow->SetNumericValue(Low);
+    m_filterHigh->SetNumericValue(High);
+    // Tenths of dB per octave, to the nearest tenth for -9.9 ... 0.
+    m_deemphasisEdit->SetNumericValue(static_cast<int64_t>(Deemphasis * 10.0 - 0.5));
+    m_audioSpectrum->SetTuneFrequency((Low + High) / 2);
+    m_audioSpectrum->SetBandWidth(static_cast<int32_t>(High - Low));
+}
+
+void TRXPanel::UpdateAGC()
+{
+    const uint32_t AGC = m_receiver->GetAGC(m_channel);
+    m_agcList->SetSelection(static_cast<int>(AGC));
+    const bool Manual = m_receiver->IsPowered() && AGC == 0;
+    m_gainBox->Enable(Manual);
+    m_gainEdit->Enable(Manual);
+    m_gainUnit->Enable(Manual);
+}
+
+void TRXPanel::OnComboBox(wxCommandEvent& Event)
+{
+    const int Selection = Event.GetSelection();
+    if (Selection < 0)
+        return;
+    const uint32_t Index = static_cast<uint32_t>(Selection);
+    switch (Event.GetId())
+    {
+    case 6003:
+        m_receiver->SetDDC2RBW(m_channel, Index);
+        break;
+    case 6004:
+        m_receiver->SetAudioRBW(m_channel, Index);
+        break;
+    case 6009:
+        m_receiver->SetAGC(m_channel, Index);
+        break;
+    case 6015:
+        m_receiver->SetAMSSideband(m_channel, Selection + 1);
+        break;
+    case 6016:
+        m_receiver->SetDSBSideband(m_channel, Selection + 1);
+        break;
+    case 6017:
+        m_receiver->SetISBSideband(m_channel, Selection + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void TRXPanel::OnToggleButton(wxCommandEvent& Event)
+{
+    if (Event.GetId() == 6008)
+        m_receiver->SetMute(m_channel, m_muteButton->GetValue());
+    else if (Event.GetId() == 6013)
+        m_receiver->EnableAudioFilter(m_channel, m_filterEnabled->GetValue());
+}
+
+void TRXPanel::OnNumericEdit(wxNotifyEvent& Event)
+{
+    switch (Event.GetId())
+    {
+    case 5999:
+        // The receiver takes the low 32 bits.
+        m_receiver->SetFrequency(m_channel, static_cast<int32_t>(static_cast<uint32_t>(
+                                                m_frequencyEdit->GetNumericValue())));
+        break;
+    case 6002:
+        m_receiver->SetDemodulatorBandwidth(m_channel,
+                                            static_cast<uint32_t>(m_demBWEdit->GetNumericValue()));
+        break;
+    case 6007:
+        m_receiver->SetVolume(m_channel, static_cast<uint32_t>(m_volumeEdit->GetNumericValue()));
+        break;
+    case 6010:
+        m_receiver->SetGain(m_channel, static_cast<int32_t>(m_gainEdit->GetNumericValue()));
+        break;
+    case 6014:
+        // Low, high and de-emphasis always travel together.
+        m_receiver->SetAudioFilter(m_channel, static_cast<uint32_t>(m_filterLow->GetNumericValue()),
+                                   static_cast<uint32_t>(m_filterHigh->GetNumericValue()),
+                                   m_deemphasisEdit->GetNumericValue() * 0.1);
+        break;
+    case 6018:
+        m_receiver->SetCWTone(m_channel, static_cast<int32_t>(m_cwToneEdit->GetNumericValue()));
+        break;
+    default:
+        break;
+    }
+}
+
+void TRXPanel::OnSpectrumTune(TSpectrumTuneEvent& Event)
+{
+    if (Event.GetId() == 6000)
+    {
+        // The DDC2 spectrum tunes relative to its centre.
+        m_receiver->SetDemodulatorOffset(m_channel, static_cast<int32_t>(Event.GetFrequency()));
+    }
+    else if (Event.GetId() == 6001)
+    {
+        // The filter band moves to the clicked audio frequency and keeps its
+        // width.
+        const uint32_t Width = static_cast<uint32_t>(m_audioSpectrum->GetBandWidth());
+        const uint32_t High = static_cast<uint32_t>(Event.GetFrequency()) + Width / 2;
+        const uint32_t Low = High - Width;
+        m_receiver->SetAudioFilter(m_channel, Low, High, m_deemphasisEdit->GetNumericValue() * 0.1);
+    }
+}
+
+void TRXPanel::OnVolumeScroll(wxScrollEvent&)
+{
+    m_receiver->SetVolume(m_channel, static_cast<uint32_t>(m_volumeSlider->GetValue()));
+}
+
+void TRXPanel::OnModeButton(wxCommandEvent& Event)
+{
+    const unsigned Mode = static_cast<unsigned>(Event.GetId() - FirstModeButtonId);
+    if (Mode >= m_modeCount)
+        return;
+    wxToggleButton* Button = m_modeButtons[Mode];
+    if (Button->GetValue())
+        m_receiver->SetDemodulatorMode(m_channel, Mode);
+    else
+        // The active mode cannot be switched off.
+        Button->SetValue(true);
+}
+
+void TRXPanel::SetDDC2Spectrum(const float* Levels, uint32_t Count, double Width, double Offset)
+{
+    m_ddc2Spectrum->SetData(Levels, Count, Width, Offset);
+}
+
+void TRXPanel::SetAudioSpectrum(const float* Levels, uint32_t Count, uint32_t Width)
+{
+    m_audioSpectrum->SetData(Levels, Count, Width, 0.0);
+}

@@ -1,0 +1,91 @@
+// The channel panel's live part: measurements, squelch, lock indicator and
+// the audio hand-off.
+#include "ui/RXPanel.h"
+
+#include "receiver/Receiver.h"
+#include "ui/IntEdit.h"
+
+#include <cmath>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+
+namespace
+{
+enum : uint32_t
+{
+    DEMOD_AM = 1,
+    DEMOD_FM = 2,
+    DEMOD_AMS = 8,
+    DEMOD_DSB = 13
+};
+
+constexpr uint16_t FullScale = 0x7FFF;
+} // namespace
+
+void TRXPanel::OnTimer(wxTimerEvent& Event)
+{
+    if (Event.GetId() == 6005)
+        UpdateMeasurements();
+}
+
+void TRXPanel::UpdateMeasurements()
+{
+    uint32_t Code = 0;
+    m_receiver->GetDemodulatorMode(m_channel, &Code);
+
+    // RMS volts into 50 ohms, in dBm.
+    const double RMS = m_receiver->GetSignalLevel(m_channel);
+    const float Level = static_cast<float>(10.0 * std::log10(RMS * RMS * 20.0));
+    m_signalLevelText->SetLabel(wxString::Format("%.0f dBm", Level));
+
+    // A level that is not a number compares false and is not squelched.
+    const bool Squelched = m_squelchEnabled->GetValue() &&
+                           Level < static_cast<float>(m_squelchLevel->GetNumericValue());
+    if (Squelched != m_squelchShown)
+    {
+        m_squelchShown = Squelched;
+        m_receiver->SetSquelched(m_channel, Squelched);
+        m_squelchText->SetLabel(Squelched ? "SQUELCHED" : "");
+    }
+
+    const unsigned ADCLevel = m_receiver->GetADCLevel();
+    if (ADCLevel >= FullScale)
+        m_adcLevelText->SetLabel("CLIP");
+    else
+        m_adcLevelText->SetLabel(wxString::Format("%d %%", ADCLevel * 100u / FullScale));
+
+    m_freqErrorText->SetLabel(
+        wxString::Format("%.3f kHz", m_receiver->GetTuneError(m_channel) * 0.001));
+
+    bool Locked = false;
+    switch (Code)
+    {
+    case DEMOD_FM:
+        m_deviationText->SetLabel(
+            wxString::Format("%.3f kHz", m_receiver->GetFMDeviation(m_channel) * 0.001));
+        break;
+    case DEMOD_AMS:
+        Locked = m_receiver->IsAMSLocked(m_channel);
+        [[fallthrough]];
+    case DEMOD_AM:
+        m_amDepthText->SetLabel(wxString::Format("%.0f %%", m_receiver->GetAMDepth(m_channel)));
+        break;
+    case DEMOD_DSB:
+        Locked = m_receiver->IsDSBLocked(m_channel);
+        break;
+    default:
+        break;
+    }
+    if (Locked != m_lockShown)
+    {
+        m_lockShown = Locked;
+        m_lockText->SetLabel(Locked ? "LOCKED" : "");
+    }
+
+    m_currentGainText->SetLabel(wxString::Format("%.1f dB", m_receiver->GetCurrentGain(m_channel)));
+}
+
+void TRXPanel::PlayAudio(const float* Samples, uint32_t Count)
+{
+    m_player.Write(Samples, Count);
+}
