@@ -8,6 +8,7 @@
 #include "ui/RXPanel.h"
 
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 
 #include <memory>
 #include <string>
@@ -111,6 +112,22 @@ protected:
     }
 
     virtual void Configure() {}
+
+    // A choice the way the toolkit reports it: selection set, then the event.
+    static void Select(wxComboBox* List, int Index)
+    {
+        List->SetSelection(Index);
+        wxCommandEvent Event(wxEVT_COMBOBOX, List->GetId());
+        Event.SetInt(Index);
+        Event.SetEventObject(List);
+        List->ProcessWindowEvent(Event);
+    }
+
+    // A real click in the middle of a control.
+    static void Click(wxWindow* Control)
+    {
+        ClickAt(Control, wxPoint(Control->GetClientSize().x / 2, Control->GetClientSize().y / 2));
+    }
 
     // Device calls since the last take, only those named.
     std::vector<std::string> TakeCalls(const std::vector<std::string>& Names)
