@@ -67,7 +67,7 @@ constexpr uint32_t MaxDDC1FFTSize = 32768;
 // their change code so the listener shows the stored value).
 //
 // About 1.5 MB of spectrum buffers live inline: create it with new.
-class TReceiver : public IVesmerDeviceCallback
+class TReceiver final : public IVesmerDeviceCallback
 {
 public:
     TReceiver();

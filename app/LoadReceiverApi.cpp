@@ -1,0 +1,24 @@
+#include "app/LoadReceiverApi.h"
+
+#include "app/ReceiverLibrary.h"
+#include "app/StartupMessage.h"
+#include "receiver/CreateInstance.h"
+
+bool LoadReceiverApi()
+{
+    TLibraryHandle Library = LoadReceiverLibrary();
+    if (!Library)
+    {
+        ShowStartupError("Failed to load VesmerAPI.dll!");
+        return false;
+    }
+    pfnCreateInstance = reinterpret_cast<VesmerCreateInstanceFunction>(
+        GetLibraryFunction(Library, "CreateInstance"));
+    if (!pfnCreateInstance)
+    {
+        ShowStartupError("Failed to load valid VesmerAPI.dll!");
+        FreeLibrary(Library);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+class TReceiver;
+
+// Finds and opens a receiver through the library's CreateInstance: the only
+// one found at once, one the user picks when there are several, and when
+// there is none, what the user chooses (scan again, the demo receiver, or
+// nothing). Returns the open receiver, which the caller then owns, or null
+// when none was opened; the user has then been told why (unless they
+// cancelled) and everything made here has been released.
+TReceiver* OpenReceiver();
