@@ -1,6 +1,7 @@
-// Pure helpers of the widgets: frequency text, scale steps, trace reduction.
+// Pure helpers of the widgets: frequency and RBW text, scale steps, trace reduction.
 #include "tests/gui/WxPrint.h"
 #include "ui/FormatFrequency.h"
+#include "ui/FormatRBW.h"
 #include "ui/SpectrumScale.h"
 #include "ui/TraceReduction.h"
 
@@ -41,6 +42,26 @@ TEST(FormatFrequency, ExampleTable)
     EXPECT_TRUE(FormatFrequency(INT64_MAX).StartsWith("9223372036.8547"));
     EXPECT_TRUE(FormatFrequency(INT64_MIN).StartsWith("-9223372036.8547"));
     EXPECT_TRUE(FormatFrequency(INT64_MIN).EndsWith(" GHz"));
+}
+
+TEST(FormatRBW, WholeHertzAndNearest100HzAbove1000)
+{
+    const struct
+    {
+        double RBW;
+        const char* Text;
+    } Cases[] = {
+        {305.2, " 305 Hz"},
+        {46.875, " 47 Hz"},
+        {1.46484375, " 1 Hz"},
+        {1049.4, " 1 kHz"},
+        {1050.0, " 1.1 kHz"},
+        {1249.4, " 1.2 kHz"},
+        {1250.2, " 1.3 kHz"},
+        {48828.125, " 48.8 kHz"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(FormatRBW(Case.RBW), Case.Text) << Case.RBW;
 }
 
 TEST(SpectrumScale, FrequencyStepIsTwoFiveOrTenTimesAPowerOfTen)

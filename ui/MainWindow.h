@@ -1,0 +1,140 @@
+#pragma once
+
+#include "receiver/ReceiverCallback.h"
+#include "receiver/VesmerAPI.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+class TReceiver;
+class TRXPanel;
+class TSpectrum;
+class TSpectrumTuneEvent;
+class wxBoxSizer;
+class wxComboBox;
+class wxStaticText;
+class wxToggleButton;
+
+// The program's one frame: the channel buttons, the selected channel's panel,
+// the DDC1 row and spectrum, the IF row and spectrum and the front-end row.
+//
+// It keeps no receiver state: every control is loaded from the receiver, a
+// handler only calls a receiver setter, and the receiver's change
+// notification brings the controls back in line. As the receiver's listener
+// it forwards the spectra and audio that arrive on the library's threads
+// straight to the widgets that copy them (TSpectrum::SetData and the panels'
+// players); nothing else runs there.
+//
+// It owns the receiver and deletes it before any child window goes, so no
+// library thread can reach a destroyed widget.
+class TMainWindow : public wxFrame, public TReceiverCallback
+{
+public:
+    // Control and timer ids; the channel buttons take consecutive ids from
+    // ID_RX_BUTTON. The channel panels reuse some of these numbers for their
+    // own controls, which is harmless because neither the panels nor this
+    // window skip the events they handle.
+    enum
+    {
+        ID_POWER = wxID_HIGHEST, // 5999
+        ID_ATTENUATOR = wxID_HIGHEST + 1,
+        ID_PREAMP = wxID_HIGHEST + 2,
+        ID_PRESELECTOR_LOW = wxID_HIGHEST + 3,
+        ID_PRESELECTOR_HIGH = wxID_HIGHEST + 4,
+        ID_IF_RBW = wxID_HIGHEST + 5,
+        ID_IF_SPECTRUM = wxID_HIGHEST + 6,
+        ID_POWER_TIMER = wxID_HIGHEST + 7,
+        ID_CONNECTION_TIMER = wxID_HIGHEST + 8,
+        ID_START_TIMER = wxID_HIGHEST + 9,
+        ID_DDC1_SPECTRUM = wxID_HIGHEST + 10,
+        ID_DDC1_TYPE = wxID_HIGHEST + 11,
+        ID_DDC1_RBW = wxID_HIGHEST + 12,
+        ID_RX_BUTTON = wxID_HIGHEST + 100 // 6099
+    };
+
+    explicit TMainWindow(TReceiver* Receiver);
+    ~TMainWindow() override;
+
+    // Shows a run-time warning and returns once it has been answered: by
+    // default a modal message box with the "Warning" caption, an OK button and
+    // the exclamation icon. Tests answer it themselves.
+    using TWarningBox = std::function<void(const wxString& Text)>;
+    void SetWarningBox(TWarningBox WarningBox) { m_warningBox = std::move(WarningBox); }
+
+    // Receiver notifications, on the user-interface thread.
+    void OnReceiverChange(uint32_t Code) override;
+    void OnChannelChange(uint32_t Channel, uint32_t Code) override;
+    // Data, on the receiver library's threads.
+    void OnDDC1Spectrum(const float* Levels, uint32_t Count, double Width,
+                        double Offset) override;
+    void OnDDC2Spectrum(uint32_t Channel, const float* Levels, uint32_t Count, double Width,
+                        double Offset) override;
+    void OnAudioSpectrum(uint32_t Channel, const float* Levels, uint32_t Count,
+                         uint32_t Width) override;
+    void OnIFSpectrum(const float* Levels, uint32_t Count, double Width, double Offset) override;
+    void OnAudio(uint32_t Channel, const float* Samples, uint32_t Count) override;
+
+private:
+    void InitControls();
+
+    void UpdateAttenuator();
+    void UpdatePreamp();
+    void UpdatePreselectors();
+    void UpdateIFRBW();
+    void UpdateActiveChannel();
+    void UpdateDDC1Type();
+    void UpdateDDC1Frequency();
+    void UpdateDDC1RBWList();
+    void UpdateDDC1RBW();
+    void UpdateDDC2Band();
+    void UpdateChannelTune(uint32_t Channel);
+    void UpdatePowerState();
+
+    // Switches the receiver with the busy cursor shown and the Power button
+    // repainted first, so it shows the new state during the switch.
+    void SwitchPower(bool Power);
+    void ShowWarning(const wxString& Text);
+
+    void OnToggleButton(wxCommandEvent& Event);
+    void OnComboBox(wxCommandEvent& Event);
+    void OnRXButton(wxCommandEvent& Event);
+    void OnSpectrumTune(TSpectrumTuneEvent& Event);
+    void OnTimer(wxTimerEvent& Event);
+
+    TReceiver* m_receiver;
+    wxBoxSizer* m_mainSizer;
+    wxBoxSizer* m_ifRowSizer;
+    wxBoxSizer* m_frontEndSizer;
+    wxBoxSizer* m_rxButtonSizer;
+    std::unique_ptr<wxToggleButton*[]> m_rxButtons;
+    TSpectrum* m_ifSpectrum;
+    wxStaticText* m_attenuatorLabel;
+    wxComboBox* m_attenuatorCombo;
+    wxToggleButton* m_preampButton;
+    wxStaticText* m_preselectorsLabel;
+    wxComboBox* m_preselectorLowCombo;
+    wxStaticText* m_preselectorDashLabel;
+    wxComboBox* m_preselectorHighCombo;
+    wxToggleButton* m_powerButton;
+    wxStaticText* m_ifRbwLabel;
+    wxComboBox* m_ifRbwCombo;
+    wxBoxSizer* m_ddc1Sizer;
+    wxBoxSizer* m_ddc1RowSizer;
+    TSpectrum* m_ddc1Spectrum;
+    wxStaticText* m_ddc1TypeLabel;
+    wxComboBox* m_ddc1TypeCombo;
+    wxStaticText* m_ddc1RbwLabel;
+    wxComboBox* m_ddc1RbwCombo;
+    std::unique_ptr<TRXPanel*[]> m_panels;
+    VesmerDeviceInfo m_deviceInfo;
+    TRXPanel* m_shownPanel;
+    wxTimer m_powerTimer;
+    wxTimer m_connectionTimer;
+    wxTimer m_startTimer;
+    TWarningBox m_warningBox;
+
+    wxDECLARE_EVENT_TABLE();
+};

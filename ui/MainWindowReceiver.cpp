@@ -1,0 +1,197 @@
+// The main window as the receiver's listener: change notifications, the data
+// hand-off from the library's threads, the power state and the monitors.
+#include "ui/MainWindow.h"
+
+#include "receiver/Receiver.h"
+#include "ui/RXPanel.h"
+#include "ui/Spectrum.h"
+
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+
+namespace
+{
+
+const char* const OverheatText =
+    "WARNING: The receiver's temperature is too high.\n"
+    "The receiver has been turned off to prevent damage.\n\n"
+    "Please wait a moment and then turn the receiver on again.\n"
+    "If the problem persists, please ensure that the receiver's fan\n"
+    "and free air flow around the receiver are not obstructed.";
+
+const char* const DisconnectedText =
+    "Vesmer SDK Demo will be closed.\nReceiver is no longer connected.";
+
+} // namespace
+
+TMainWindow::~TMainWindow()
+{
+    // Deleting the receiver closes the device: no library thread calls in
+    // after this, so no block can reach a spectrum or panel being destroyed.
+    delete m_receiver;
+    m_receiver = nullptr;
+    m_rxButtons.reset();
+    m_panels.reset();
+}
+
+void TMainWindow::OnReceiverChange(uint32_t Code)
+{
+    switch (Code)
+    {
+    case RECEIVER_POWER:
+        UpdatePowerState();
+        break;
+    case RECEIVER_ATTENUATOR:
+        UpdateAttenuator();
+        break;
+    case RECEIVER_PREAMP:
+        UpdatePreamp();
+        break;
+    case RECEIVER_PRESELECTORS:
+        UpdatePreselectors();
+        break;
+    case RECEIVER_IF_RBW:
+        UpdateIFRBW();
+        break;
+    case RECEIVER_ACTIVE_CHANNEL:
+        UpdateActiveChannel();
+        break;
+    case RECEIVER_DDC1_TYPE:
+        UpdateDDC1Type();
+        break;
+    case RECEIVER_DDC1_RBWS:
+        UpdateDDC1RBWList();
+        break;
+    case RECEIVER_DDC1_RBW:
+        UpdateDDC1RBW();
+        break;
+    case RECEIVER_DDC1_FREQUENCY:
+        UpdateDDC1Frequency();
+        break;
+    case RECEIVER_DDC2_TYPE:
+        UpdateDDC2Band();
+        for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
+            m_panels[Channel]->UpdateDDC2Span();
+        break;
+    case RECEIVER_DDC2_RBWS:
+        for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
+            m_panels[Channel]->UpdateDDC2RBWList();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainWindow::OnChannelChange(uint32_t Channel, uint32_t Code)
+{
+    if (Code == CHANNEL_DDC2_FREQUENCY)
+        UpdateChannelTune(Channel);
+    m_panels[Channel]->UpdateChannelSetting(Code);
+}
+
+// The data slots forward at once, without copying or locking: SetData and the
+// panels' hand-offs copy what they keep. The pointers read here are set before
+// the window registers as the listener and never change while it is one.
+
+void TMainWindow::OnDDC1Spectrum(const float* Levels, uint32_t Count, double Width, double Offset)
+{
+    m_ddc1Spectrum->SetData(Levels, Count, Width, Offset);
+}
+
+void TMainWindow::OnDDC2Spectrum(uint32_t Channel, const float* Levels, uint32_t Count,
+                                 double Width, double Offset)
+{
+    m_panels[Channel]->SetDDC2Spectrum(Levels, Count, Width, Offset);
+}
+
+void TMainWindow::OnAudioSpectrum(uint32_t Channel, const float* Levels, uint32_t Count,
+                                  uint32_t Width)
+{
+    m_panels[Channel]->SetAudioSpectrum(Levels, Count, Width);
+}
+
+void TMainWindow::OnIFSpectrum(const float* Levels, uint32_t Count, double Width, double Offset)
+{
+    m_ifSpectrum->SetData(Levels, Count, Width, Offset);
+}
+
+void TMainWindow::OnAudio(uint32_t Channel, const float* Samples, uint32_t Count)
+{
+    m_panels[Channel]->PlayAudio(Samples, Count);
+}
+
+void TMainWindow::UpdatePowerState()
+{
+    const bool Powered = m_receiver->IsPowered();
+    const bool Connected = m_receiver->IsConnected();
+    if (Powered && Connected)
+        m_powerTimer.Start(500);
+    else
+        m_powerTimer.Stop();
+    m_powerButton->SetValue(Powered);
+
+    const bool On = Powered && Connected;
+    m_ifSpectrum->Enable(On);
+    // Every change of state starts the IF trace afresh.
+    m_ifSpectrum->Clear();
+    m_ifRbwLabel->Enable(On);
+    m_ifRbwCombo->Enable(On);
+    m_ddc1TypeLabel->Enable(On);
+    m_ddc1TypeCombo->Enable(On);
+    m_ddc1RbwLabel->Enable(On);
+    m_ddc1RbwCombo->Enable(On);
+    m_ddc1Spectrum->Enable(On);
+
+    // The front end follows the power state alone.
+    UpdateAttenuator();
+    UpdatePreamp();
+    UpdatePreselectors();
+
+    for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
+        m_panels[Channel]->UpdateState();
+
+    if (!On)
+    {
+        m_ddc1Spectrum->Clear();
+        m_ifSpectrum->Clear();
+    }
+}
+
+void TMainWindow::ShowWarning(const wxString& Text)
+{
+    if (m_warningBox)
+        m_warningBox(Text);
+    else
+        wxMessageBox(Text, "Warning", wxOK | wxICON_EXCLAMATION, nullptr);
+}
+
+void TMainWindow::OnTimer(wxTimerEvent& Event)
+{
+    switch (Event.GetId())
+    {
+    case ID_START_TIMER:
+        // The receiver comes on without the user as soon as the window is up;
+        // its power notification then enables the controls.
+        SwitchPower(true);
+        break;
+    case ID_POWER_TIMER:
+        // A receiver that has switched itself off (it does so when it
+        // overheats) has been noticed by now: its power notification has
+        // disabled the controls and stopped this timer, so the warning
+        // comes once.
+        if (!m_receiver->CheckPower())
+            ShowWarning(OverheatText);
+        break;
+    case ID_CONNECTION_TIMER:
+        if (m_receiver->IsConnected())
+            break;
+        // Stopped before the box, so no second box queues up behind it.
+        m_connectionTimer.Stop();
+        UpdatePowerState();
+        ShowWarning(DisconnectedText);
+        Close(false);
+        break;
+    }
+}
