@@ -2,7 +2,6 @@
 
 #include "vesmerapi/TDDCFilter.h"
 #include "vesmerapi/TDDCTypes.h"
-#include "vesmerapi/TRandom.h"
 #include "vesmerapi/TScene.h"
 
 #include <complex>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <random>
 
 namespace
 {
@@ -20,53 +20,39 @@ namespace
 constexpr uint32_t WorkSize = 16384;
 constexpr uint32_t DensityPoints = 513; // noise density grid across the band
 
-// Coprime lengths, both fast transform sizes (2^17 and 5^7).
-constexpr uint32_t NoiseLengths[2] = {131072, 78125};
+uint64_t FreshSeed()
+{
+    std::random_device Device;
+    return (static_cast<uint64_t>(Device()) << 32) ^ Device();
+}
 
 } // namespace
-
-struct TDDC1Synth::TNoiseTable
-{
-    explicit TNoiseTable(uint32_t Size, uint64_t Seed)
-        : Length(Size), White(Size), Response(Size), Spectrum(Size), Samples(Size)
-    {
-        TRandom Random(Seed);
-        const double Scale = std::sqrt(0.5);
-        for (auto& Value : White)
-            Value = std::complex<float>(static_cast<float>(Random.Gaussian() * Scale),
-                                        static_cast<float>(Random.Gaussian() * Scale));
-        // |H|^2 of the DDC filter on this table's frequency grid.
-        std::fill(Spectrum.begin(), Spectrum.end(), 0.0f);
-        const auto Taps = DDCFilter::GetTaps();
-        for (uint32_t Index = 0; Index < Taps.size(); ++Index)
-            Spectrum[Index] = Taps[Index];
-        fftplan Forward =
-            fft_create_plan(Length, Spectrum.data(), Samples.data(), LIQUID_FFT_FORWARD, 0);
-        fft_execute(Forward);
-        fft_destroy_plan(Forward);
-        for (uint32_t Index = 0; Index < Length; ++Index)
-            Response[Index] = std::norm(Samples[Index]);
-        Plan = fft_create_plan(Length, Spectrum.data(), Samples.data(), LIQUID_FFT_BACKWARD, 0);
-    }
-    ~TNoiseTable() { fft_destroy_plan(Plan); }
-
-    uint32_t Length;
-    std::vector<std::complex<float>> White; // unit complex Gaussian per bin
-    std::vector<float> Response;            // |H|^2 per bin
-    std::vector<std::complex<float>> Spectrum;
-    std::vector<std::complex<float>> Samples;
-    fftplan Plan;
-    uint32_t Position = 0;
-};
 
 TDDC1Synth::TDDC1Synth()
     : m_stations(DDCTypes::GetMaxSampleRate() / Scene::ModulationRate),
       m_modulation(DDCTypes::GetMaxSampleRate() / Scene::ModulationRate),
       m_carriers(MaxKeyedStations * (DDCTypes::GetMaxSampleRate() / Scene::KeyingRate + 1)),
-      m_work(WorkSize), m_density(DensityPoints)
+      m_work(WorkSize), m_density(DensityPoints), m_response(TNoiseSource::BlockSize),
+      m_power(TNoiseSource::BlockSize)
 {
-    m_noise[0] = std::make_unique<TNoiseTable>(NoiseLengths[0], 0x5EED0001);
-    m_noise[1] = std::make_unique<TNoiseTable>(NoiseLengths[1], 0x5EED0002);
+    SetSeed(FreshSeed());
+    // |H|^2 of the DDC filter on the noise source's frequency grid.
+    const uint32_t Size = TNoiseSource::BlockSize;
+    std::vector<std::complex<float>> Taps(Size), Spectrum(Size);
+    const auto Filter = DDCFilter::GetTaps();
+    std::copy(Filter.begin(), Filter.end(), Taps.begin());
+    fftplan Forward = fft_create_plan(Size, Taps.data(), Spectrum.data(), LIQUID_FFT_FORWARD, 0);
+    fft_execute(Forward);
+    fft_destroy_plan(Forward);
+    for (uint32_t Bin = 0; Bin < Size; ++Bin)
+        m_response[Bin] = std::norm(Spectrum[Bin]);
+}
+
+void TDDC1Synth::SetSeed(uint64_t Seed)
+{
+    m_noise = std::make_unique<TNoiseSource>(Seed);
+    if (m_sampleRate != 0)
+        BuildNoise();
 }
 
 TDDC1Synth::~TDDC1Synth() = default;
@@ -88,8 +74,6 @@ void TDDC1Synth::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& Front
 void TDDC1Synth::Restart()
 {
     m_time = 0;
-    for (auto& Noise : m_noise)
-        Noise->Position = 0;
     m_remainderPhase = {1.0f, 0.0f};
     for (uint32_t Index = 0; Index < m_keyedCount; ++Index)
         m_keyed[Index].Phase = {1.0f, 0.0f};
@@ -109,29 +93,27 @@ void TDDC1Synth::SetTuning(int32_t Centre, const TFrontEnd& FrontEnd)
         const double Density = FrontEnd.GetNoiseDensity(std::abs(Centre + Offset));
         m_density[Point] = static_cast<float>(std::pow(10.0, (Density - 10.0) / 10.0) * Gain2);
     }
-    for (auto& Noise : m_noise)
-        BuildNoise(*Noise);
+    BuildNoise();
     BuildStations(FrontEnd, Centre);
 }
 
-void TDDC1Synth::BuildNoise(TNoiseTable& Table)
+void TDDC1Synth::BuildNoise()
 {
-    // Each table carries half of the noise power. A complex sample's power per Hz is
-    // 10^((dBm/Hz - 10) / 10) of full scale, the same rule that reads a tone of
-    // amplitude a as 10 + 20 log10(a) dBm.
-    const double BinWidth = static_cast<double>(m_sampleRate) / Table.Length;
-    for (uint32_t Bin = 0; Bin < Table.Length; ++Bin)
+    // A complex sample's power per Hz is 10^((dBm/Hz - 10) / 10) of full scale, the same
+    // rule that reads a tone of amplitude a as 10 + 20 log10(a) dBm.
+    const uint32_t Size = TNoiseSource::BlockSize;
+    const double BinWidth = static_cast<double>(m_sampleRate) / Size;
+    for (uint32_t Bin = 0; Bin < Size; ++Bin)
     {
-        const double Signed = Bin <= Table.Length / 2 ? static_cast<double>(Bin)
-                                                      : static_cast<double>(Bin) - Table.Length;
-        const double Grid = (Signed / Table.Length + 0.5) * (DensityPoints - 1);
+        const double Signed =
+            Bin <= Size / 2 ? static_cast<double>(Bin) : static_cast<double>(Bin) - Size;
+        const double Grid = (Signed / Size + 0.5) * (DensityPoints - 1);
         const uint32_t Low = std::min(static_cast<uint32_t>(Grid), DensityPoints - 2);
         const double Fraction = Grid - Low;
         const double Density = m_density[Low] + (m_density[Low + 1] - m_density[Low]) * Fraction;
-        const double Power = 0.5 * BinWidth * Density * Table.Response[Bin];
-        Table.Spectrum[Bin] = Table.White[Bin] * static_cast<float>(std::sqrt(Power));
+        m_power[Bin] = static_cast<float>(BinWidth * Density * m_response[Bin]);
     }
-    fft_execute(Table.Plan);
+    m_noise->SetPower(m_power.data());
 }
 
 void TDDC1Synth::BuildStations(const TFrontEnd& FrontEnd, int32_t Centre)
@@ -193,31 +175,13 @@ void TDDC1Synth::Generate(std::complex<float>* Out, uint32_t Count)
     while (Count > 0)
     {
         const uint32_t Piece = std::min(Count, WorkSize);
-        AddNoise(*m_noise[0], Out, Piece, true);
-        AddNoise(*m_noise[1], Out, Piece, false);
+        m_noise->Generate(Out, Piece);
         AddStations(Out, Piece);
         for (uint32_t Index = 0; Index < m_keyedCount; ++Index)
             AddKeyed(m_keyed[Index], Out, Piece);
         m_time += Piece;
         Out += Piece;
         Count -= Piece;
-    }
-}
-
-void TDDC1Synth::AddNoise(TNoiseTable& Table, std::complex<float>* Out, uint32_t Count, bool First)
-{
-    while (Count > 0)
-    {
-        const uint32_t Segment = std::min(Count, Table.Length - Table.Position);
-        const std::complex<float>* Source = Table.Samples.data() + Table.Position;
-        if (First)
-            std::memcpy(Out, Source, Segment * sizeof(*Out));
-        else
-            volk_32f_x2_add_32f(reinterpret_cast<float*>(Out), reinterpret_cast<float*>(Out),
-                                reinterpret_cast<const float*>(Source), 2 * Segment);
-        Table.Position = (Table.Position + Segment) % Table.Length;
-        Out += Segment;
-        Count -= Segment;
     }
 }
 

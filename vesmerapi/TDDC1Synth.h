@@ -7,13 +7,15 @@
 // every 10 ms, so seen from a centre on a 100 Hz multiple the whole band of stations
 // repeats every 10 ms too: it is one table, rebuilt when the tuning or the front end
 // changes, and the centre's remainder below 100 Hz is one VOLK rotator over it. Keyed
-// (CW) stations do not repeat and are added one by one. The noise is two tables of
-// coprime lengths, already shaped by the DDC filter and the front end in the frequency
-// domain, read side by side (so it repeats only after about 10^10 samples). A narrowband
-// station passes the DDC filter as a constant gain, its response at the station's offset.
+// (CW) stations do not repeat and are added one by one. The noise is fresh Gaussian
+// noise (TNoiseSource), shaped by the DDC filter and the front end in the frequency
+// domain; each synthesiser seeds it afresh, so no two runs hear the same noise. A
+// narrowband station passes the DDC filter as a constant gain, its response at the
+// station's offset.
 #pragma once
 
 #include "vesmerapi/TFrontEnd.h"
+#include "vesmerapi/TNoiseSource.h"
 
 #include <complex>
 #include <cstdint>
@@ -31,8 +33,11 @@ public:
     // Everything below allocates nothing.
     // Selects the type and rebuilds the band; restarts the modulation time.
     void Configure(uint32_t Type, int32_t Centre, const TFrontEnd& FrontEnd);
-    // Restarts time: modulation, keying and noise from their beginning.
+    // Restarts time: modulation and keying from their beginning (the noise runs on).
     void Restart();
+    // Seeds the noise (the constructor seeds it from the system's entropy), for
+    // repeatable runs. Allocates.
+    void SetSeed(uint64_t Seed);
     // Rebuilds the band for a new centre or front end, keeping time running.
     void SetTuning(int32_t Centre, const TFrontEnd& FrontEnd);
     // Writes Count samples (any count) and advances time.
@@ -47,7 +52,6 @@ public:
     static constexpr uint32_t MaxKeyedStations = 4;
 
 private:
-    struct TNoiseTable;
     struct TKeyedStation
     {
         float Amplitude = 0.0f;
@@ -57,9 +61,8 @@ private:
         std::complex<float>* Carrier = nullptr; // a millisecond of the carrier's amplitude
     };
 
-    void BuildNoise(TNoiseTable& Table);
+    void BuildNoise();
     void BuildStations(const TFrontEnd& FrontEnd, int32_t Centre);
-    void AddNoise(TNoiseTable& Table, std::complex<float>* Out, uint32_t Count, bool First);
     void AddStations(std::complex<float>* Out, uint32_t Count);
     void AddKeyed(TKeyedStation& Station, std::complex<float>* Out, uint32_t Count);
 
@@ -71,7 +74,7 @@ private:
     uint32_t m_tableLength = 0; // samples per modulation period
     uint64_t m_time = 0;        // samples since Configure
 
-    std::unique_ptr<TNoiseTable> m_noise[2];
+    std::unique_ptr<TNoiseSource> m_noise;
     std::vector<std::complex<float>> m_stations;   // one period of every repeating station
     std::vector<std::complex<float>> m_modulation; // one station's period, while building
     std::complex<float> m_remainderIncrement{1.0f, 0.0f};
@@ -82,4 +85,6 @@ private:
     uint32_t m_activeCount = 0;
     std::vector<std::complex<float>> m_work; // rotator output
     std::vector<float> m_density;            // noise power across the band, coarse grid
+    std::vector<float> m_response;           // |H|^2 of the DDC filter per noise bin
+    std::vector<float> m_power;              // noise power per noise bin
 };

@@ -1,5 +1,7 @@
 #include "vesmerapi/channel/TFastFilter.h"
 
+#include "vesmerapi/channel/TransformLock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,10 +12,6 @@
 
 namespace
 {
-// Only the transform library's execute calls may run concurrently; its planner and
-// allocator keep global state, so every other call goes through this lock.
-std::mutex TransformLock;
-
 fftwf_complex* AsTransform(std::complex<float>* Data)
 {
     return reinterpret_cast<fftwf_complex*>(Data);
@@ -32,7 +30,7 @@ TFastFilter::~TFastFilter()
 
 void TFastFilter::Release()
 {
-    std::lock_guard<std::mutex> Lock(TransformLock);
+    std::lock_guard<std::mutex> Lock(GetTransformLock());
     for (fftwf_plan_s** Plan : {&m_forward, &m_inverse})
     {
         if (*Plan)
@@ -56,7 +54,7 @@ bool TFastFilter::Configure(uint32_t BlockSize)
     m_block = BlockSize;
     const uint32_t N = 2 * BlockSize;
     {
-        std::lock_guard<std::mutex> Lock(TransformLock);
+        std::lock_guard<std::mutex> Lock(GetTransformLock());
         bool Allocated = true;
         for (std::complex<float>** Buffer :
              {&m_time, &m_freq, &m_result, &m_response, &m_designIn, &m_designOut})
