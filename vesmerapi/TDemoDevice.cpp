@@ -127,10 +127,12 @@ int32_t TDemoDevice::SetAttenuator(uint32_t Attenuation)
 int32_t TDemoDevice::SetPreselectors(uint32_t Low, uint32_t High)
 {
     std::lock_guard Guard(m_lock);
-    if (!m_open || Low > High)
+    // Edges beyond the receiver's range are refused, not clamped: clamped to the top,
+    // a band above it would become a band at 50 MHz that shuts out everything below.
+    if (!m_open || Low > High || High > TFrontEnd::TopFrequency)
         return 0;
-    m_frontEnd.PreselectorLow = std::min(Low, TFrontEnd::TopFrequency);
-    m_frontEnd.PreselectorHigh = std::min(High, TFrontEnd::TopFrequency);
+    m_frontEnd.PreselectorLow = Low;
+    m_frontEnd.PreselectorHigh = High;
     RetuneStreams();
     return 1;
 }

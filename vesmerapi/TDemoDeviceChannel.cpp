@@ -334,7 +334,10 @@ int32_t TDemoDevice::SetAudioFilterParams(uint32_t Channel, uint32_t Low, uint32
                                           double Deemphasis)
 {
     std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || !std::isfinite(Deemphasis))
+    // A band upside down or reaching beyond the audio band is refused, as the library
+    // refuses other settings it cannot apply as given.
+    if (!IsChannelUsable(Channel) || !std::isfinite(Deemphasis) || Low > High ||
+        High > TChannelProcessor::MaxAudioFrequency)
         return 0;
     TChannel& Settings = m_channels[Channel];
     Settings.AudioLow = Low;

@@ -106,6 +106,16 @@ std::vector<TBadCall> BadCalls(uint8_t* Guarded)
         {"start DDC2, channel 3", [](IVesmerDevice* D) { return D->StartDDC2(3, 6272); }},
         {"audio filter, channel 3",
          [](IVesmerDevice* D) { return D->SetAudioFilterEnabled(3, 1); }},
+        {"preselectors, above the range",
+         [](IVesmerDevice* D) { return D->SetPreselectors(60000000, 70000000); }},
+        {"preselectors, high edge above the range",
+         [](IVesmerDevice* D) { return D->SetPreselectors(0, 60000000); }},
+        {"preselectors, low above high",
+         [](IVesmerDevice* D) { return D->SetPreselectors(9000000, 8000000); }},
+        {"audio filter params, low above high",
+         [](IVesmerDevice* D) { return D->SetAudioFilterParams(0, 3000, 300, 0.0); }},
+        {"audio filter params, high above the audio band",
+         [](IVesmerDevice* D) { return D->SetAudioFilterParams(0, 300, 100000, 0.0); }},
         {"audio filter params, null",
          [=](IVesmerDevice* D) { return D->GetAudioFilterParams(0, Unsigned, nullptr, Real); }},
         {"compensation, null table", [](IVesmerDevice* D)
@@ -130,6 +140,13 @@ TEST(DeviceContract, BadInputAnswersZeroAndWritesNothing)
     }
     for (uint8_t Byte : Guarded)
         ASSERT_EQ(Byte, GuardByte);
+    // A refused call changes nothing.
+    uint32_t Low = 0, High = 0;
+    double Deemphasis = 1.0;
+    ASSERT_NE(Opened->GetAudioFilterParams(0, &Low, &High, &Deemphasis), 0);
+    EXPECT_EQ(Low, 300u);
+    EXPECT_EQ(High, 3000u);
+    EXPECT_EQ(Deemphasis, 0.0);
     // Before Open even good calls answer 0.
     int32_t Value = 0;
     EXPECT_EQ(Unopened->SetPower(1), 0);

@@ -95,6 +95,7 @@ TEST(Audio, FilterKeepsItsBandAndTiltsByTheDeemphasis)
         {true, 300, 3000, 0.0, 1000.0, 0.0},    {true, 300, 3000, 0.0, 5000.0, -100.0},
         {true, 1500, 3000, 0.0, 700.0, -100.0}, {false, 300, 3000, 0.0, 5000.0, 0.0},
         {true, 300, 6000, 6.0, 600.0, -6.0},    {true, 300, 6000, 6.0, 2400.0, -18.0},
+        {true, 300, 6000, -6.0, 2400.0, -18.0}, // as the program gives it
     };
     constexpr double Amplitude = 1e-3;
     for (const TCase& Case : Cases)

@@ -30,7 +30,7 @@ void TAudioFilter::SetParams(uint32_t Low, uint32_t High, double Deemphasis)
 {
     const uint32_t N = m_filter.GetTransformSize();
     const double Corner = std::max<double>(Low, DeemphasisFloor);
-    const double Slope = std::max(Deemphasis, 0.0);
+    const double Slope = std::abs(Deemphasis);
     for (uint32_t k = 0; k < N; k++)
     {
         const double Frequency = (k <= N / 2 ? k : N - k) * m_rate / N;

@@ -1,7 +1,8 @@
 // Audio band-pass with optional de-emphasis at 48,000 Hz. The response is flat between
 // the low and high cut-offs and zero outside; de-emphasis tilts it down by the given dB
 // per octave above the low cut-off (above 100 Hz when the low cut-off is lower), so the
-// filter never amplifies.
+// filter never amplifies. The slope's sign does not matter: the program gives a falling
+// slope as a negative number of dB per octave, other callers as a positive one.
 #pragma once
 
 #include <complex>

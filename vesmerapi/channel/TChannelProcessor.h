@@ -40,7 +40,8 @@ class TChannelChain;
 class TChannelProcessor
 {
 public:
-    static constexpr int32_t MaxCWTone = 24000; // Hz, the audio band's upper edge
+    static constexpr uint32_t MaxAudioFrequency = 24000; // Hz, the audio band's upper edge
+    static constexpr int32_t MaxCWTone = MaxAudioFrequency;
 
     TChannelProcessor();
     ~TChannelProcessor();
@@ -65,7 +66,8 @@ public:
     void SetAGCParams(double AttackTime, double DecayTime, double ReferenceLevel);
     void SetGain(double Gain); // dB, used while the AGC is off
     void SetAudioFilterEnabled(bool Enabled);
-    // Low and high cut-offs in Hz; de-emphasis in dB per octave (0 = off).
+    // Low and high cut-offs in Hz; de-emphasis in dB per octave (0 = off), a fall above
+    // the low cut-off whichever its sign (the program gives it as -9.9 .. 0).
     void SetAudioFilterParams(uint32_t Low, uint32_t High, double Deemphasis);
     void SetVoltsPerUnit(double VoltsPerUnit);
 
