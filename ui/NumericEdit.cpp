@@ -1,5 +1,7 @@
 #include "ui/NumericEdit.h"
 
+#include "ui/PanelFocus.h"
+
 #include <wx/panel.h>
 
 const wxEventType EVT_NUMERIC_EDIT_CHANGED = wxNewEventType();
@@ -114,10 +116,7 @@ void TNumericEdit::LeaveToParent()
     wxPanel* Panel = wxDynamicCast(GetParent(), wxPanel);
     if (Panel == nullptr)
         return;
-    // GTK lets a panel with focusable children take no focus of its own, and
-    // the text control would keep the keys the user types next without taking
-    // them. The panel may hold the focus just for this move.
-    Panel->SetCanFocus(true);
-    Panel->SetFocusIgnoringChildren();
-    Panel->SetCanFocus(Panel->AcceptsFocus());
+    // The panel itself holds the focus, so the keys typed next change nothing
+    // until the user picks a control again.
+    FocusPanelItself(Panel);
 }

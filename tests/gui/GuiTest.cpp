@@ -1,5 +1,7 @@
 #include "tests/gui/GuiTest.h"
 
+#include "ui/PanelFocus.h"
+
 #include <dlfcn.h>
 #include <functional>
 #include <thread>
@@ -126,11 +128,7 @@ bool GiveFocus(wxWindow* Window)
 
 bool TakeFocus(TTestFrame& Test)
 {
-    // On GTK a panel with focusable children only takes the focus while it is
-    // allowed to hold it.
-    Test.Panel->SetCanFocus(true);
-    Test.Panel->SetFocusIgnoringChildren();
-    Test.Panel->SetCanFocus(Test.Panel->AcceptsFocus());
+    FocusPanelItself(Test.Panel);
     return WaitForFocus(Test.Panel);
 }
 

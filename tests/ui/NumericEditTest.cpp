@@ -285,6 +285,30 @@ TEST_F(NumericEdit, TabbingOutTakesTheTextAndFollowsTheTabOrder)
     EXPECT_EQ(m_panel->Records.size(), 2u);
 }
 
+// Enter and Escape hand the focus to the panel; from there the keyboard must
+// still walk the controls, and the panel must not keep a place of its own in
+// the tab order.
+TEST_F(NumericEdit, TabWalksTheControlsAfterEnterAndAfterEscape)
+{
+    TIntEdit* First = new TIntEdit(m_panel, 1, 0, 0, 100, wxPoint(10, 10), wxSize(60, 28));
+    TIntEdit* Second = new TIntEdit(m_panel, 2, 0, 0, 100, wxPoint(10, 50), wxSize(60, 28));
+    for (int Key : {WXK_RETURN, WXK_ESCAPE})
+    {
+        ASSERT_TRUE(GiveFocus(Second));
+        TypeText("7");
+        PressKey(Key);
+        ASSERT_EQ(wxWindow::FindFocus(), m_panel) << Key;
+        for (TIntEdit* Next : {First, Second, First, Second})
+        {
+            PressKey(WXK_TAB);
+            EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == Next; }))
+                << "key " << Key << ": Tab should reach edit " << Next->GetId() << ", focus is on "
+                << (wxWindow::FindFocus() == m_panel ? "the panel" : "another window");
+        }
+    }
+    EXPECT_EQ(Second->GetNumericValue(), 7);
+}
+
 TEST_F(NumericEdit, OverlongOrForeignTypedTextReverts)
 {
     TFrequencyEdit* Edit = MakeFrequencyEdit();
