@@ -107,7 +107,8 @@ void TSpectrum::Clear()
 
 void TSpectrum::SetSpan(int32_t Span)
 {
-    if (Span == m_span)
+    // No scale spans zero hertz or less; keep the one shown.
+    if (Span <= 0 || Span == m_span)
         return;
     m_span = Span;
     UpdateLayout();

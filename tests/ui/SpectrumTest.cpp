@@ -29,6 +29,23 @@ const wxColour AxisDisabled(112, 112, 112);
 const wxColour Caption(255, 96, 48);
 const wxColour CaptionDisabled(128, 48, 32);
 
+// Pixels that differ between two pictures of a widget. The toolkit draws the
+// sunken frame's rounded corners antialiased over whatever lay beneath them,
+// so those few pixels can shift by a shade from one paint to the next; they
+// are left out, everything the widget draws counts.
+int CountDifferences(const wxImage& A, const wxImage& B)
+{
+    const int Width = A.GetWidth();
+    const int Height = A.GetHeight();
+    auto IsFrameCorner = [&](int X, int Y)
+    { return std::min(X, Width - 1 - X) < 4 && std::min(Y, Height - 1 - Y) < 4; };
+    int Count = 0;
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
+            Count += !IsFrameCorner(X, Y) && PixelAt(A, X, Y) != PixelAt(B, X, Y);
+    return Count;
+}
+
 class Spectrum : public testing::Test
 {
 protected:
@@ -136,6 +153,28 @@ TEST_F(Spectrum, LayoutFollowsTheFontAndTheSize)
     PumpEvents();
     EXPECT_EQ(Plot().GetWidth(), 10);
     EXPECT_EQ(Plot().GetHeight(), 10);
+}
+
+// A span of zero or less has no scale to draw: it must neither reach the
+// scales (a zero or NaN tick step never ends the paint) nor change the picture.
+TEST_F(Spectrum, ASpanNotAboveZeroIsIgnored)
+{
+    m_spectrum->SetSpan(50000);
+    Feed(std::vector<float>(1000, -60.0f));
+    PumpEvents();
+    const wxImage Before = CaptureClientArea(m_spectrum);
+    for (int32_t Span : {0, -20000, INT32_MIN})
+    {
+        m_spectrum->SetSpan(Span);
+        EXPECT_EQ(m_spectrum->GetSpan(), 50000) << Span;
+        EXPECT_DOUBLE_EQ(m_spectrum->GetFrequencyStep(), 1e4) << Span;
+        const wxImage After = CaptureClientArea(m_spectrum);
+        ASSERT_EQ(After.GetSize(), Before.GetSize());
+        EXPECT_EQ(CountDifferences(After, Before), 0) << Span;
+    }
+    m_spectrum->SetBandMode(SPECTRUM_BAND_CENTRED, true);
+    ClickColumn(0);
+    EXPECT_EQ(TunedFrequencies(), std::vector<int64_t>{-20000});
 }
 
 TEST_F(Spectrum, MinimumLevelKeepsTenDecibelsAndRepaintsOnlyOnChange)
@@ -501,18 +540,7 @@ TEST_F(Spectrum, AChangeLooksLikeAWidgetBuiltWithIt)
                     memcmp(Before.GetData(), After.GetData(),
                            3 * After.GetWidth() * After.GetHeight()) != 0)
             << "the change shows";
-        // The toolkit draws the sunken frame's rounded corners antialiased over
-        // whatever lay beneath them, so those few pixels can differ by a shade
-        // between a reused and a fresh widget; everything the widget draws counts.
-        const int Width = After.GetWidth();
-        const int Height = After.GetHeight();
-        auto IsFrameCorner = [&](int X, int Y)
-        { return std::min(X, Width - 1 - X) < 4 && std::min(Y, Height - 1 - Y) < 4; };
-        int Mismatch = 0;
-        for (int Y = 0; Y < Height; ++Y)
-            for (int X = 0; X < Width; ++X)
-                Mismatch += !IsFrameCorner(X, Y) && PixelAt(After, X, Y) != PixelAt(Expected, X, Y);
-        EXPECT_EQ(Mismatch, 0);
+        EXPECT_EQ(CountDifferences(After, Expected), 0);
     }
     m_spectrum = nullptr;
 }
