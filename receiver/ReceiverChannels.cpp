@@ -293,7 +293,11 @@ void TReceiver::SetDemodulatorMode(uint32_t Channel, uint32_t Mode)
     if (Mode >= ModeCount)
         Mode = ModeCount - 1;
     if (Mode == C.m_demodulatorMode)
+    {
+        // The caller asked for something else: tell it what stays.
+        NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_MODE);
         return;
+    }
     C.m_demodulatorMode = Mode;
     ApplyDemodulatorMode(Channel);
 }

@@ -177,6 +177,24 @@ INSTANTIATE_TEST_SUITE_P(
             "ActiveChannelUnchanged", [](TReceiver& R) { R.SetActiveChannel(0); }, {}, {}, {}}),
     [](const testing::TestParamInfo<TChannelCase>& Info) { return Info.param.Name; });
 
+// Like the frequency setters: a request that only clamping makes equal to the
+// stored mode reports the mode so the caller shows it again, and calls nothing.
+TEST_F(ChannelTest, ModeClampedToTheStoredModeReportsIt)
+{
+    m_receiver->SetDemodulatorMode(0, 7);
+    TakeCalls();
+    TakeChanges();
+    for (uint32_t Request : {8u, 9u, 0xFFFFFFFFu})
+    {
+        m_receiver->SetDemodulatorMode(0, Request);
+        EXPECT_EQ(TakeCalls(), TCalls{}) << Request;
+        EXPECT_EQ(TakeChanges(), (TChanges{C(0, 6)})) << Request;
+        EXPECT_EQ(m_receiver->GetDemodulatorMode(0), 7u);
+    }
+    m_receiver->SetDemodulatorMode(0, 7);
+    EXPECT_EQ(TakeChanges(), TChanges{}) << "an equal request sends nothing";
+}
+
 TEST_F(ChannelTest, AudioFilterKeepsWhatTheDeviceReports)
 {
     m_device.Channels[0].AudioFilterHighLimit = 4000;
