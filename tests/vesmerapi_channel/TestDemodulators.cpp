@@ -95,6 +95,49 @@ TEST(Demodulators, SidebandModesKeepOneSideOut)
     }
 }
 
+TEST(Demodulators, ISBSeparatesItsSidebandsAcrossTheAudioBand)
+{
+    // Tones interleaved across 300-3000 Hz, four in each sideband: each lone sideband
+    // hears its own at full level and the other side's at least 60 dB down at their
+    // audio frequencies; both sidebands together hear all eight at the same level.
+    const double Upper[] = {300.0, 1000.0, 1700.0, 2400.0};
+    const double Lower[] = {650.0, 1350.0, 2050.0, 3000.0};
+    const TSignal Signal = [&](double T)
+    {
+        std::complex<double> Sum;
+        for (double Frequency : Upper)
+            Sum += std::polar(Amplitude, TwoPi * (Station + Frequency) * T);
+        for (double Frequency : Lower)
+            Sum += std::polar(Amplitude, TwoPi * (Station - Frequency) * T);
+        return Sum;
+    };
+    for (int32_t Sideband : {VESMER_SIDEBAND_UPPER, VESMER_SIDEBAND_LOWER, VESMER_SIDEBAND_BOTH})
+    {
+        TChannelProcessor Processor;
+        Processor.SetDemodulatorParam(VESMER_PARAM_ISB_SIDEBAND, Sideband);
+        Processor.SetAGCEnabled(false);
+        Processor.SetGain(20.0);
+        ConfigureChannel(Processor, VESMER_MODE_ISB, 6400);
+        const auto Audio = Settled(RunChannel(Processor, Signal, 1.2));
+        for (double Frequency : Upper)
+        {
+            const double Level = ToDB(FitTone(Audio, Frequency).Amplitude / (10.0 * Amplitude));
+            if (Sideband == VESMER_SIDEBAND_LOWER)
+                EXPECT_LT(Level, -60.0) << "upper " << Frequency << " Hz heard in the lower";
+            else
+                EXPECT_NEAR(Level, 0.0, 0.5) << "upper " << Frequency << " Hz, " << Sideband;
+        }
+        for (double Frequency : Lower)
+        {
+            const double Level = ToDB(FitTone(Audio, Frequency).Amplitude / (10.0 * Amplitude));
+            if (Sideband == VESMER_SIDEBAND_UPPER)
+                EXPECT_LT(Level, -60.0) << "lower " << Frequency << " Hz heard in the upper";
+            else
+                EXPECT_NEAR(Level, 0.0, 0.5) << "lower " << Frequency << " Hz, " << Sideband;
+        }
+    }
+}
+
 TEST(Demodulators, CWSoundsAtTheTonePitch)
 {
     struct TCase

@@ -18,8 +18,8 @@ constexpr double MeterTime = 0.1; // s
 
 TChannelChain::TChannelChain(TChannelProcessor::TMeters& Meters)
     : m_meters(Meters), m_am(Meters), m_ams(Meters, TCarrierLoop::TKind::Carrier, m_meter),
-      m_dsb(Meters, TCarrierLoop::TKind::Suppressed, m_meter), m_ssb(Meters, false),
-      m_isb(Meters, true), m_cw(Meters), m_fm(Meters)
+      m_dsb(Meters, TCarrierLoop::TKind::Suppressed, m_meter), m_ssb(Meters), m_cw(Meters),
+      m_fm(Meters)
 {
 }
 
@@ -42,7 +42,7 @@ bool TChannelChain::Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRate,
     const double Rate = Ddc2SampleRate;
     m_meter.Configure(Rate, MeterTime);
     for (TDemodulator* Demodulator :
-         std::initializer_list<TDemodulator*>{&m_am, &m_ams, &m_dsb, &m_ssb, &m_isb, &m_cw, &m_fm})
+         std::initializer_list<TDemodulator*>{&m_am, &m_ams, &m_dsb, &m_ssb, &m_cw, &m_fm})
         if (!Demodulator->Configure(Rate))
             return false;
     m_agc.Configure(AudioRate);
@@ -67,7 +67,7 @@ void TChannelChain::Reset()
     m_passband.Reset();
     m_meter.Reset();
     for (TDemodulator* Demodulator :
-         std::initializer_list<TDemodulator*>{&m_am, &m_ams, &m_dsb, &m_ssb, &m_isb, &m_cw, &m_fm})
+         std::initializer_list<TDemodulator*>{&m_am, &m_ams, &m_dsb, &m_ssb, &m_cw, &m_fm})
         Demodulator->Reset();
     m_resampler.Reset();
     m_agc.Reset();
@@ -98,9 +98,8 @@ TDemodulator* TChannelChain::SelectDemodulator(uint32_t Mode)
         return &m_dsb;
     case VESMER_MODE_LSB:
     case VESMER_MODE_USB:
-        return &m_ssb;
     case VESMER_MODE_ISB:
-        return &m_isb;
+        return &m_ssb;
     case VESMER_MODE_CW:
         return &m_cw;
     case VESMER_MODE_FM:
@@ -110,16 +109,24 @@ TDemodulator* TChannelChain::SelectDemodulator(uint32_t Mode)
     }
 }
 
-void TChannelChain::DesignPassband(uint32_t Mode, uint32_t Bandwidth)
+void TChannelChain::DesignPassband(uint32_t Mode, uint32_t Bandwidth, int32_t ISBSideband)
 {
     // The passband relative to the demodulator frequency: below it for LSB, above it
-    // for USB, centred on it otherwise.
-    const double Width = std::clamp<double>(Bandwidth, 1.0, m_ddc2Rate);
-    double Centre = 0.0;
+    // for USB, centred on it otherwise. ISB keeps one of its sidebands as LSB and USB
+    // do, with a filter of half its bandwidth on that side: the filter's skirt, not a
+    // Hilbert transformer, then keeps the other side out, down to the lowest audio.
+    double Width = std::clamp<double>(Bandwidth, 1.0, m_ddc2Rate);
+    int Side = 0;
     if (Mode == VESMER_MODE_LSB)
-        Centre = -Width / 2.0;
+        Side = -1;
     else if (Mode == VESMER_MODE_USB)
-        Centre = Width / 2.0;
+        Side = 1;
+    else if (Mode == VESMER_MODE_ISB && ISBSideband != VESMER_SIDEBAND_BOTH)
+    {
+        Width /= 2.0;
+        Side = ISBSideband == VESMER_SIDEBAND_LOWER ? -1 : 1;
+    }
+    const double Centre = Side * Width / 2.0;
     const uint32_t Length = static_cast<uint32_t>(m_lowPass.size());
     const float Cutoff = static_cast<float>(std::clamp(Width / 2.0 / m_ddc2Rate, 1e-5, 0.49));
     liquid_firdes_kaiser(Length, Cutoff, PassbandAttenuation, 0.0f, m_lowPass.data());
@@ -159,9 +166,10 @@ void TChannelChain::Apply(const TChannelProcessor::TSettings& S)
     TDemodulator* Selected = SelectDemodulator(S.Mode);
     const bool ModeChanged = Selected && S.Mode != Old.Mode;
     const uint32_t Mode = Selected ? S.Mode : Old.Mode;
-    if (ModeChanged || S.Bandwidth != Old.Bandwidth)
+    if (ModeChanged || S.Bandwidth != Old.Bandwidth ||
+        (Mode == VESMER_MODE_ISB && S.ISBSideband != Old.ISBSideband))
     {
-        DesignPassband(Mode, S.Bandwidth);
+        DesignPassband(Mode, S.Bandwidth, S.ISBSideband);
         m_fm.SetBandwidth(S.Bandwidth);
     }
     if (ModeChanged)
@@ -173,7 +181,6 @@ void TChannelChain::Apply(const TChannelProcessor::TSettings& S)
     }
     m_ams.SetSideband(S.AMSSideband);
     m_dsb.SetSideband(S.DSBSideband);
-    m_isb.SetSideband(S.ISBSideband);
     m_cw.SetTone(S.CWTone);
     m_agc.SetEnabled(S.AGCEnabled);
     m_agc.SetParams(S.AttackTime, S.DecayTime, S.ReferenceLevel);

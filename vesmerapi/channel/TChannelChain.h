@@ -41,7 +41,7 @@ public:
 
 private:
     void ApplyAll(const TChannelProcessor::TSettings& Settings);
-    void DesignPassband(uint32_t Mode, uint32_t Bandwidth);
+    void DesignPassband(uint32_t Mode, uint32_t Bandwidth, int32_t ISBSideband);
     void ClearModeMeters();
     TDemodulator* SelectDemodulator(uint32_t Mode);
     // Demodulate one block of DDC2 samples; returns the audio samples written.
@@ -56,8 +56,7 @@ private:
     TDemodulatorAM m_am;
     TDemodulatorSync m_ams;
     TDemodulatorSync m_dsb;
-    TDemodulatorSSB m_ssb;
-    TDemodulatorSSB m_isb;
+    TDemodulatorSSB m_ssb; // LSB, USB and ISB
     TDemodulatorCW m_cw;
     TDemodulatorFM m_fm;
     TDemodulator* m_demodulator = nullptr;

@@ -1,21 +1,15 @@
-// Single and independent sideband. For LSB and USB the passband filter has already
-// removed the other side, so the audio is the real part. ISB takes the lower, upper or
-// both sidebands of a passband centred on the demodulator frequency.
+// Single and independent sideband. The passband filter has already kept only the wanted
+// side (LSB, USB, or ISB's lower or upper sideband) or both of ISB's sides, so the audio
+// is the real part: a tone of amplitude a in either sideband is heard at amplitude a.
 #pragma once
 
 #include "vesmerapi/channel/TDemodulator.h"
-#include "vesmerapi/channel/TSidebandSelector.h"
 
 class TDemodulatorSSB : public TDemodulator
 {
 public:
-    TDemodulatorSSB(TChannelProcessor::TMeters& Meters, bool Independent);
+    using TDemodulator::TDemodulator;
     bool Configure(double SampleRate) override;
     void Reset() override;
     void Process(const std::complex<float>* Input, uint32_t Count, float* Output) override;
-    void SetSideband(int32_t Sideband) { m_selector.SetSideband(Sideband); }
-
-private:
-    bool m_independent;
-    TSidebandSelector m_selector{0.5f};
 };
