@@ -175,6 +175,42 @@ TEST(Demodulators, FMGivesTheToneDeviationAndTuningError)
     EXPECT_NEAR(Processor.GetTuneError(), Offset, 10.0);
 }
 
+TEST(Demodulators, FMPassesCarsonsBandwidthUndistortedInFiltersFourKilohertzWider)
+{
+    // A 1 kHz tone at 3 kHz deviation: Carson's bandwidth 8 kHz. In a 12 kHz filter it
+    // must sound as clean as in a 20 kHz one (the AGC off, so only the chain counts).
+    struct TResult
+    {
+        double Distortion; // percent, harmonics 2 to 9 over the tone
+        double Sinad;      // dB
+    };
+    const auto Measure = [](uint32_t Bandwidth)
+    {
+        TChannelProcessor Processor;
+        Processor.SetAGCEnabled(false);
+        ConfigureChannel(Processor, VESMER_MODE_FM, Bandwidth);
+        const TSignal Station = [](double T)
+        {
+            return std::polar(Amplitude, TwoPi * ChannelTest::Station * T +
+                                             3.0 * std::sin(TwoPi * 1000.0 * T));
+        };
+        const auto Audio = Settled(RunChannel(Processor, Station, 1.2, Noise));
+        const TToneFit Fit = FitTone(Audio, 1000.0);
+        double Harmonics = 0.0;
+        for (int Harmonic = 2; Harmonic <= 9; ++Harmonic)
+            Harmonics += std::pow(FitTone(Audio, 1000.0 * Harmonic).Amplitude, 2);
+        return TResult{100.0 * std::sqrt(Harmonics) / Fit.Amplitude, Fit.Ratio};
+    };
+    const TResult Wide = Measure(20000);
+    EXPECT_LT(Wide.Distortion, 0.1);
+    for (uint32_t Bandwidth : {12000u, 16000u})
+    {
+        const TResult Result = Measure(Bandwidth);
+        EXPECT_LT(Result.Distortion, 0.1) << Bandwidth;
+        EXPECT_GT(Result.Sinad, Wide.Sinad - 1.0) << Bandwidth;
+    }
+}
+
 TEST(Demodulators, SynchronousModesLockAndTrackTheCarrier)
 {
     struct TCase

@@ -14,6 +14,13 @@ namespace
 {
 constexpr float PassbandAttenuation = 70.0f;
 constexpr double MeterTime = 0.1; // s
+// FM's filter edges lie this far outside the set bandwidth on either side, so that a
+// signal of Carson's bandwidth B (twice the deviation plus the highest audio frequency)
+// passes with its distortion at or below 0.1 % in any setting of at least B + 4 kHz: the
+// Bessel lines beyond Carson's bandwidth carry about 2 % of the power, and cutting them
+// distorts (1.6 % for a 1 kHz tone at 3 kHz deviation in a 12 kHz filter placed at the
+// set edges).
+constexpr double FMGuard = 2500.0; // Hz
 } // namespace
 
 TChannelChain::TChannelChain(TChannelProcessor::TMeters& Meters)
@@ -127,6 +134,8 @@ void TChannelChain::DesignPassband(uint32_t Mode, uint32_t Bandwidth, int32_t IS
         Side = ISBSideband == VESMER_SIDEBAND_LOWER ? -1 : 1;
     }
     const double Centre = Side * Width / 2.0;
+    if (Mode == VESMER_MODE_FM)
+        Width += 2.0 * FMGuard;
     const uint32_t Length = static_cast<uint32_t>(m_lowPass.size());
     const float Cutoff = static_cast<float>(std::clamp(Width / 2.0 / m_ddc2Rate, 1e-5, 0.49));
     liquid_firdes_kaiser(Length, Cutoff, PassbandAttenuation, 0.0f, m_lowPass.data());
