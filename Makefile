@@ -7,7 +7,8 @@ XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 CTEST   := ctest --output-on-failure --no-tests=error -j $(JOBS)
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev xvfb xauth \
             libasound2-dev alsa-utils libliquid-dev libvolk2-dev libfftw3-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev imagemagick xdotool
+            libgtest-dev libgmock-dev libbenchmark-dev imagemagick xdotool \
+            libgtk-3-dev
 
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -3,6 +3,7 @@
 #include "ui/RXPanel.h"
 
 #include "receiver/Receiver.h"
+#include "ui/CompactControls.h"
 #include "ui/FloatEdit.h"
 #include "ui/FrequencyEdit.h"
 #include "ui/IntEdit.h"
@@ -72,6 +73,7 @@ TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
       m_receiver(Receiver), m_channel(Channel), m_lockShown(false), m_measurementTimer(this, 6005),
       m_modeCount(TReceiver::GetDemodulatorModeCount()), m_squelchShown(false)
 {
+    UseCompactControls(this);
     m_topSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(m_topSizer);
     m_topSizer->AddSpacer(StripHeight);

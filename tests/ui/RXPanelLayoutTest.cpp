@@ -6,6 +6,7 @@
 #include "ui/Spectrum.h"
 
 #include <wx/combobox.h>
+#include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/tglbtn.h>
 
@@ -130,4 +131,17 @@ TEST_F(RXPanelLayout, SpectraReadWithTheChannelCountedFromZero)
     EXPECT_GT(Left.y, 130);
     EXPECT_EQ(Left.y, Right.y);
     EXPECT_LT(Left.GetRight(), Right.x);
+}
+
+TEST_F(RXPanelLayout, TheVolumeSliderDrawsItsTroughInTwentyThreePixels)
+{
+    // GTK's default padding leaves a 23-pixel slider no room at all: it then
+    // draws nothing but the panel's background.
+    wxSlider* Slider = m_probe.volumeSlider();
+    ASSERT_EQ(Slider->GetSize().y, 23);
+    const wxImage Image = CaptureClientArea(m_panel);
+    const wxRect Rect = Slider->GetRect();
+    const wxColour Background = PixelAt(Image, Rect.x - 2, Rect.y + Rect.height / 2);
+    const int Plain = CountColour(Image, Background, Rect);
+    EXPECT_GT(Rect.width * Rect.height - Plain, Rect.width * 2);
 }
