@@ -4,7 +4,7 @@
 
 #include "receiver/Receiver.h"
 #include "ui/FloatEdit.h"
-#include "ui/FormatFrequency.h"
+#include "ui/FormatRBW.h"
 #include "ui/FrequencyEdit.h"
 #include "ui/IntEdit.h"
 #include "ui/Spectrum.h"
@@ -163,13 +163,7 @@ void TRXPanel::UpdateRBWList(wxComboBox* List, const double* RBWs, uint32_t Inde
 {
     List->Clear();
     for (unsigned i = 0; i < RBWCount; i++)
-    {
-        int64_t Value = static_cast<int64_t>(RBWs[i] + 0.5);
-        // Above 1 kHz the nearest 100 Hz is all a reader needs.
-        if (Value > 1000)
-            Value = (Value + 50) / 100 * 100;
-        List->Append(" " + FormatFrequency(Value));
-    }
+        List->Append(FormatRBW(RBWs[i]));
     List->SetSelection(static_cast<int>(Index));
 }
 
