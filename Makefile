@@ -8,7 +8,7 @@ CTEST   := ctest --output-on-failure --no-tests=error -j $(JOBS)
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev xvfb xauth \
             libasound2-dev alsa-utils libliquid-dev libvolk2-dev libfftw3-dev \
             libgtest-dev libgmock-dev libbenchmark-dev imagemagick xdotool \
-            libgtk-3-dev
+            libgtk-3-dev libx11-dev
 
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -31,12 +31,15 @@ build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS)
 
+# The program needs a display; without one, say how to give it a virtual one.
 run: build
-	@if [ -x build/app/vesmer-demo ]; then \
-	    build/app/vesmer-demo; \
-	else \
-	    echo "The program itself is not built yet: only its parts and their tests exist."; \
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	    echo "No display to show the program on (neither DISPLAY nor WAYLAND_DISPLAY is set)."; \
+	    echo "Run it on a virtual display with:"; \
+	    echo '    $(XVFB) build/app/vesmer-demo'; \
+	    exit 1; \
 	fi
+	build/app/vesmer-demo
 
 # The plain suite; GUI tests need a display, so all of it runs under Xvfb.
 test: build
