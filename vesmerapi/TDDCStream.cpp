@@ -50,6 +50,7 @@ bool TDDCStream::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& Front
     if (!DDCTypes::GetInfo(Type, &Ddc1) || !DDCTypes::GetInfo(DDCTypes::GetDDC2Type(Type), &Ddc2))
         return false;
     m_synth.Configure(Type, Centre, FrontEnd);
+    m_centre = Centre;
     {
         std::lock_guard Guard(m_requestLock);
         m_requests.Tuning = false;
@@ -141,8 +142,14 @@ void TDDCStream::ApplyRequests()
     if (Requests.Tuning)
     {
         m_synth.SetTuning(Requests.Centre, Requests.FrontEnd);
+        const bool Moved = Requests.Centre != m_centre;
+        m_centre = Requests.Centre;
         for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+        {
             m_processors[Channel].SetVoltsPerUnit(m_synth.GetVoltsPerUnit());
+            if (Moved)
+                m_processors[Channel].OnDDC1Retuned();
+        }
     }
     for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
     {

@@ -85,6 +85,7 @@ private:
     std::unique_ptr<TChannelStream[]> m_streams;
     uint32_t m_blockSamples = 0;
     bool m_deliverDDC1 = false;
+    int32_t m_centre = 0; // the DDC1 centre the synthesis runs at
     std::vector<std::complex<float>> m_chunk;
     std::vector<int32_t> m_integers; // interleaved I/Q, 16- or 32-bit
     std::vector<std::complex<float>> m_ddc2Out;

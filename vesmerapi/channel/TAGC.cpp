@@ -5,6 +5,10 @@
 
 namespace
 {
+constexpr double SettleTime = 0.04;  // s: the filters' delay, in which the old signal ends
+constexpr double MeasureTime = 0.06; // s: a few periods of the lowest audio
+constexpr float RetakeMargin = 2.0f; // 6 dB
+
 float Smoothing(double TimeConstant, double Rate)
 {
     if (!(TimeConstant > 0.0))
@@ -16,6 +20,8 @@ float Smoothing(double TimeConstant, double Rate)
 void TAGC::Configure(double SampleRate)
 {
     m_rate = SampleRate;
+    m_settleSamples = static_cast<uint32_t>(SettleTime * SampleRate);
+    m_measureSamples = static_cast<uint32_t>(MeasureTime * SampleRate);
     SetParams(m_attackTime, m_decayTime, 20.0 * std::log10(m_reference));
     Reset();
 }
@@ -23,6 +29,13 @@ void TAGC::Configure(double SampleRate)
 void TAGC::Reset()
 {
     m_envelope = m_minEnvelope;
+    m_retakeLeft = 0;
+}
+
+void TAGC::Retake()
+{
+    m_retakeLeft = m_settleSamples + m_measureSamples;
+    m_retakePeak = 0.0f;
 }
 
 void TAGC::SetParams(double AttackTime, double DecayTime, double ReferenceLevel)
@@ -55,6 +68,13 @@ void TAGC::Process(float* Data, uint32_t Count)
     for (uint32_t i = 0; i < Count; i++)
     {
         const float Magnitude = std::fabs(Data[i]);
+        if (m_retakeLeft > 0)
+        {
+            if (m_retakeLeft <= m_measureSamples)
+                m_retakePeak = std::max(m_retakePeak, Magnitude);
+            if (--m_retakeLeft == 0 && Envelope > RetakeMargin * m_retakePeak)
+                Envelope = std::max(m_retakePeak, m_minEnvelope);
+        }
         const float Factor = Magnitude > Envelope ? m_attack : m_decay;
         Envelope += Factor * (Magnitude - Envelope);
         Envelope = std::max(Envelope, m_minEnvelope);

@@ -5,6 +5,14 @@
 // the gain is the reference level divided by the envelope, so a steady signal leaves
 // with its peaks at the reference level (dB relative to full-scale 1.0). The gain never
 // exceeds MaxGain, which keeps silence from being raised to full level at once.
+//
+// A new signal (a mode change or a retune, Retake) is taken at its own level at once
+// rather than at the decay's pace: once the chain has settled on it (SettleTime), the
+// AGC measures its peak for MeasureTime, and if the envelope it holds is more than
+// RetakeMargin above that peak, the envelope drops to it. A louder signal needs nothing:
+// the attack takes it as at stream start. The same signal after a small retune keeps
+// its envelope, so its level neither jumps nor blips; within one signal the decay keeps
+// its meaning.
 #pragma once
 
 #include <atomic>
@@ -21,6 +29,8 @@ public:
     void SetParams(double AttackTime, double DecayTime, double ReferenceLevel);
     void SetEnabled(bool Enabled) { m_enabled = Enabled; }
     void SetManualGain(double GainDB);
+    // A new signal follows: take its level afresh.
+    void Retake();
     // In place.
     void Process(float* Data, uint32_t Count);
     double GetGainDB() const; // the gain applied to the last sample
@@ -35,6 +45,10 @@ private:
     double m_manualGainDB = 0.0;
     float m_minEnvelope = 0.0f;
     float m_envelope = 0.0f;
+    uint32_t m_settleSamples = 0;
+    uint32_t m_measureSamples = 0;
+    uint32_t m_retakeLeft = 0; // samples until the new signal's peak is known; 0 = none
+    float m_retakePeak = 0.0f;
     double m_attackTime = 0.025;
     double m_decayTime = 4.0;
 };

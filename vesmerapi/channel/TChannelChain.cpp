@@ -199,6 +199,9 @@ void TChannelChain::Apply(const TChannelProcessor::TSettings& S)
         m_audioFilter.SetParams(S.AudioLow, S.AudioHigh, S.Deemphasis);
     m_audioFilter.SetEnabled(S.AudioFilterEnabled);
     m_voltsPerUnit = S.VoltsPerUnit;
+    if (ModeChanged || S.Ddc2Frequency != Old.Ddc2Frequency ||
+        S.DemodulatorFrequency != Old.DemodulatorFrequency)
+        m_agc.Retake();
     m_applied = S;
     if (!Selected)
         m_applied.Mode = Mode;

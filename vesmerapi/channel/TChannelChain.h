@@ -34,6 +34,7 @@ public:
     void Reset();
     // Streaming thread.
     void Apply(const TChannelProcessor::TSettings& Settings);
+    void Retake() { m_agc.Retake(); }
     void Process(const std::complex<float>* Input, uint32_t Count, std::complex<float>* Ddc2,
                  uint32_t* Ddc2Count, float* Audio, uint32_t* AudioCount);
     uint32_t GetMaxDDC2Output(uint32_t Count) const { return m_ddc2.GetMaxOutput(Count); }

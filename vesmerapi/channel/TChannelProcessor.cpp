@@ -159,6 +159,12 @@ void TChannelProcessor::Process(const std::complex<float>* Input, uint32_t Count
     m_chain->Process(Input, Count, Ddc2, Ddc2Count, Audio, AudioCount);
 }
 
+void TChannelProcessor::OnDDC1Retuned()
+{
+    if (m_chain)
+        m_chain->Retake();
+}
+
 uint32_t TChannelProcessor::GetMaxDDC2Output(uint32_t Count) const
 {
     return m_chain ? m_chain->GetMaxDDC2Output(Count) : 0;

@@ -14,6 +14,9 @@
 //   ReferenceLevel dB relative to full-scale audio (1.0): the peak audio level the AGC
 //                  holds, e.g. -15 dB is a peak amplitude of 0.178. The AGC's gain
 //                  stops at +120 dB, so silence is not raised to full level.
+// After a change of mode, demodulator frequency, DDC2 frequency or DDC1 frequency the
+// AGC takes the new signal's level within a tenth of a second instead of at the decay's
+// pace; a retune that keeps the same signal leaves the gain alone (see TAGC).
 // While the AGC is off the demodulator output is scaled by the manual gain (dB). Audio
 // leaving the channel is limited to the range -1.0 .. +1.0.
 //
@@ -70,6 +73,10 @@ public:
     // the low cut-off whichever its sign (the program gives it as -9.9 .. 0).
     void SetAudioFilterParams(uint32_t Low, uint32_t High, double Deemphasis);
     void SetVoltsPerUnit(double VoltsPerUnit);
+
+    // Streaming thread: the DDC1 band has moved, so a new signal may be in the passband.
+    // (A mode or frequency change through the setters says so by itself.)
+    void OnDDC1Retuned();
 
     // Streaming thread: consumes Count DDC1 samples; writes the DDC2 samples this yields
     // to Ddc2 (*Ddc2Count of them) and the 48,000 Hz audio samples to Audio
