@@ -9,6 +9,7 @@
 #include "ui/RXPanel.h"
 #include "ui/Spectrum.h"
 
+#include <algorithm>
 #include <cstring>
 #include <wx/combobox.h>
 #include <wx/settings.h>
@@ -27,6 +28,19 @@ wxComboBox* CreateList(wxWindow* Parent, wxWindowID Id, const wxSize& Size)
 {
     return new wxComboBox(Parent, Id, wxEmptyString, wxDefaultPosition, Size, 0, nullptr,
                           wxCB_DROPDOWN | wxCB_READONLY, wxDefaultValidator, "comboBox");
+}
+
+// GTK draws a drop-down list's button and padding about 30 pixels wider than
+// the creation widths allow for, which leaves only the first characters of an
+// entry visible. A list grows to show its widest entry; it never shrinks, so
+// the rows do not jump when a list is refilled.
+bool FitList(wxComboBox* List)
+{
+    const int Width = std::max(List->GetMinSize().x, List->GetBestSize().x);
+    if (Width == List->GetMinSize().x)
+        return false;
+    List->SetMinSize(wxSize(Width, List->GetMinSize().y));
+    return true;
 }
 
 wxToggleButton* CreateToggle(wxWindow* Parent, wxWindowID Id, const wxString& Label,
@@ -148,6 +162,7 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
 
     SetSizer(m_mainSizer);
     InitControls();
+    FitLists();
 
     SetClientSize(748, 750);
     SetMinSize(GetSize());
@@ -159,6 +174,30 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     m_startTimer.Start(200, wxTIMER_ONE_SHOT);
     Layout();
     Centre(wxBOTH);
+}
+
+void TMainWindow::FitLists()
+{
+    bool Changed = false;
+    for (wxComboBox* List : {m_attenuatorCombo, m_preselectorLowCombo, m_preselectorHighCombo,
+                             m_ifRbwCombo, m_ddc1TypeCombo, m_ddc1RbwCombo})
+        Changed = FitList(List) || Changed;
+    if (Changed)
+        Layout();
+}
+
+bool TMainWindow::Show(bool Visible)
+{
+    const bool Result = wxFrame::Show(Visible);
+    // Only a shown list has its final style, and with it its final width.
+    if (Visible)
+    {
+        for (wxComboBox* List : {m_attenuatorCombo, m_preselectorLowCombo, m_preselectorHighCombo,
+                                 m_ifRbwCombo, m_ddc1TypeCombo, m_ddc1RbwCombo})
+            List->InvalidateBestSize();
+        FitLists();
+    }
+    return Result;
 }
 
 void TMainWindow::InitControls()
@@ -280,6 +319,8 @@ void TMainWindow::UpdateDDC1RBWList()
     for (double RBW : RBWs)
         m_ddc1RbwCombo->Append(FormatRBW(RBW));
     m_ddc1RbwCombo->SetSelection(m_receiver->GetDDC1RBW());
+    if (FitList(m_ddc1RbwCombo))
+        Layout();
 }
 
 void TMainWindow::UpdateDDC1RBW()

@@ -64,6 +64,8 @@ public:
     using TWarningBox = std::function<void(const wxString& Text)>;
     void SetWarningBox(TWarningBox WarningBox) { m_warningBox = std::move(WarningBox); }
 
+    bool Show(bool Visible = true) override;
+
     // Receiver notifications, on the user-interface thread.
     void OnReceiverChange(uint32_t Code) override;
     void OnChannelChange(uint32_t Channel, uint32_t Code) override;
@@ -79,6 +81,8 @@ public:
 
 private:
     void InitControls();
+    // Widens the lists to their entries, as GTK measures them.
+    void FitLists();
 
     void UpdateAttenuator();
     void UpdatePreamp();

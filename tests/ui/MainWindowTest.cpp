@@ -132,6 +132,12 @@ TEST_F(MainWindowTest, LayoutTopToBottom)
               List(TMW::ID_ATTENUATOR)->GetPosition().x);
     EXPECT_LT(List(TMW::ID_PRESELECTOR_LOW)->GetPosition().x, DashX);
     EXPECT_LT(DashX, List(TMW::ID_PRESELECTOR_HIGH)->GetPosition().x);
+
+    // GTK's drop-down button is wider than the creation widths allow for:
+    // every list is at least as wide as its widest entry needs.
+    for (int Id : {TMW::ID_ATTENUATOR, TMW::ID_PRESELECTOR_LOW, TMW::ID_PRESELECTOR_HIGH,
+                   TMW::ID_IF_RBW, TMW::ID_DDC1_TYPE, TMW::ID_DDC1_RBW})
+        EXPECT_GE(List(Id)->GetSize().x, List(Id)->GetBestSize().x) << Id;
 }
 
 TEST_F(MainWindowTest, ListsAreFilledFromTheReceiver)
@@ -183,6 +189,7 @@ TEST_F(MainWindowTest, ListChoicesReachTheReceiver)
     EXPECT_EQ(List(TMW::ID_DDC1_RBW)->GetSelection(),
               static_cast<int>(m_receiver->GetDDC1RBW()));
     EXPECT_EQ(Ddc1->GetBandWidth(), 24000);
+    EXPECT_GE(List(TMW::ID_DDC1_RBW)->GetSize().x, List(TMW::ID_DDC1_RBW)->GetBestSize().x);
 
     // Choosing nothing sends nothing.
     m_device.ClearCalls();

@@ -1,0 +1,63 @@
+// Not a test: the main window on our real library's demo receiver, for
+// looking at it and for the screenshots in docs/.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/ui/demo_window [MODE]
+//
+// MODE, when given, is the demodulator mode index (0 AM ... 7 FM) that
+// channel 0 is switched to once the receiver is on.
+#include "app/AppFont.h"
+#include "receiver/CreateInstance.h"
+#include "receiver/Receiver.h"
+#include "ui/MainWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <wx/app.h>
+#include <wx/timer.h>
+
+class TDemoWindowApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        void* Library = dlopen(VESMER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!Library)
+        {
+            std::fprintf(stderr, "cannot load %s: %s\n", VESMER_LIBRARY_PATH, dlerror());
+            return false;
+        }
+        pfnCreateInstance =
+            reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
+        if (!pfnCreateInstance)
+            return false;
+        AppFont.Create();
+        TReceiver* Receiver = new TReceiver;
+        if (!Receiver->Open(nullptr))
+        {
+            std::fprintf(stderr, "cannot open the demo receiver\n");
+            delete Receiver;
+            return false;
+        }
+        TMainWindow* Window = new TMainWindow(Receiver);
+        Window->Show();
+
+        if (argc > 1)
+        {
+            const uint32_t Mode = static_cast<uint32_t>(std::atoi(argv[1].mb_str()));
+            m_modeTimer.Bind(wxEVT_TIMER,
+                             [Receiver, Mode](wxTimerEvent&)
+                             {
+                                 if (Receiver->IsPowered())
+                                     Receiver->SetDemodulatorMode(0, Mode);
+                             });
+            m_modeTimer.StartOnce(600);
+        }
+        return true;
+    }
+
+private:
+    wxTimer m_modeTimer;
+};
+
+wxIMPLEMENT_APP(TDemoWindowApp);
