@@ -214,8 +214,7 @@ void TMainWindow::InitControls()
     for (uint32_t Index = 0; Index < PreselectorCount; Index++)
     {
         m_preselectorLowCombo->Append(" " + FormatFrequency(TReceiver::GetPreselectorLow(Index)));
-        m_preselectorHighCombo->Append(" " +
-                                       FormatFrequency(TReceiver::GetPreselectorHigh(Index)));
+        m_preselectorHighCombo->Append(" " + FormatFrequency(TReceiver::GetPreselectorHigh(Index)));
     }
 
     // The IF spectrum always shows the whole 0 to 50 MHz.

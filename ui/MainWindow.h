@@ -70,8 +70,7 @@ public:
     void OnReceiverChange(uint32_t Code) override;
     void OnChannelChange(uint32_t Channel, uint32_t Code) override;
     // Data, on the receiver library's threads.
-    void OnDDC1Spectrum(const float* Levels, uint32_t Count, double Width,
-                        double Offset) override;
+    void OnDDC1Spectrum(const float* Levels, uint32_t Count, double Width, double Offset) override;
     void OnDDC2Spectrum(uint32_t Channel, const float* Levels, uint32_t Count, double Width,
                         double Offset) override;
     void OnAudioSpectrum(uint32_t Channel, const float* Levels, uint32_t Count,

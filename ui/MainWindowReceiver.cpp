@@ -14,12 +14,11 @@
 namespace
 {
 
-const char* const OverheatText =
-    "WARNING: The receiver's temperature is too high.\n"
-    "The receiver has been turned off to prevent damage.\n\n"
-    "Please wait a moment and then turn the receiver on again.\n"
-    "If the problem persists, please ensure that the receiver's fan\n"
-    "and free air flow around the receiver are not obstructed.";
+const char* const OverheatText = "WARNING: The receiver's temperature is too high.\n"
+                                 "The receiver has been turned off to prevent damage.\n\n"
+                                 "Please wait a moment and then turn the receiver on again.\n"
+                                 "If the problem persists, please ensure that the receiver's fan\n"
+                                 "and free air flow around the receiver are not obstructed.";
 
 const char* const DisconnectedText =
     "Vesmer SDK Demo will be closed.\nReceiver is no longer connected.";

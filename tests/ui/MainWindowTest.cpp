@@ -12,12 +12,11 @@ namespace
 
 using TMW = TMainWindow;
 
-const wxString OverheatText =
-    "WARNING: The receiver's temperature is too high.\n"
-    "The receiver has been turned off to prevent damage.\n\n"
-    "Please wait a moment and then turn the receiver on again.\n"
-    "If the problem persists, please ensure that the receiver's fan\n"
-    "and free air flow around the receiver are not obstructed.";
+const wxString OverheatText = "WARNING: The receiver's temperature is too high.\n"
+                              "The receiver has been turned off to prevent damage.\n\n"
+                              "Please wait a moment and then turn the receiver on again.\n"
+                              "If the problem persists, please ensure that the receiver's fan\n"
+                              "and free air flow around the receiver are not obstructed.";
 const wxString DisconnectedText =
     "Vesmer SDK Demo will be closed.\nReceiver is no longer connected.";
 
@@ -147,16 +146,16 @@ TEST_F(MainWindowTest, ListsAreFilledFromTheReceiver)
                                      " 18 dB", " 21 dB"}));
     // IF: 100 MHz sampling over 2048 ... 65536 points.
     EXPECT_EQ(Entries(List(TMW::ID_IF_RBW)),
-              (std::vector<wxString>{" 48.8 kHz", " 24.4 kHz", " 12.2 kHz", " 6.1 kHz",
-                                     " 3.1 kHz", " 1.5 kHz"}));
+              (std::vector<wxString>{" 48.8 kHz", " 24.4 kHz", " 12.2 kHz", " 6.1 kHz", " 3.1 kHz",
+                                     " 1.5 kHz"}));
     // The fake's types: 24 kHz, 1.6 MHz and 3.2 MHz wide; type 1 is in use.
     EXPECT_EQ(Entries(List(TMW::ID_DDC1_TYPE)),
               (std::vector<wxString>{" 24 kHz", " 1.6 MHz", " 3.2 MHz"}));
     EXPECT_EQ(List(TMW::ID_DDC1_TYPE)->GetSelection(), 1);
     // DDC1: 2 MHz over 1024 ... 32768 points.
-    EXPECT_EQ(Entries(List(TMW::ID_DDC1_RBW)),
-              (std::vector<wxString>{" 2 kHz", " 977 Hz", " 488 Hz", " 244 Hz", " 122 Hz",
-                                     " 61 Hz"}));
+    EXPECT_EQ(
+        Entries(List(TMW::ID_DDC1_RBW)),
+        (std::vector<wxString>{" 2 kHz", " 977 Hz", " 488 Hz", " 244 Hz", " 122 Hz", " 61 Hz"}));
 
     const std::vector<wxString> Low = Entries(List(TMW::ID_PRESELECTOR_LOW));
     const std::vector<wxString> High = Entries(List(TMW::ID_PRESELECTOR_HIGH));
@@ -186,8 +185,7 @@ TEST_F(MainWindowTest, ListChoicesReachTheReceiver)
     EXPECT_EQ(Spectrum(TMW::ID_IF_SPECTRUM)->GetBandWidth(), 3200000);
     EXPECT_EQ(Ddc1->GetSpan(), 3200000);
     EXPECT_EQ(List(TMW::ID_DDC1_RBW)->GetString(0), " 3.9 kHz");
-    EXPECT_EQ(List(TMW::ID_DDC1_RBW)->GetSelection(),
-              static_cast<int>(m_receiver->GetDDC1RBW()));
+    EXPECT_EQ(List(TMW::ID_DDC1_RBW)->GetSelection(), static_cast<int>(m_receiver->GetDDC1RBW()));
     EXPECT_EQ(Ddc1->GetBandWidth(), 24000);
     EXPECT_GE(List(TMW::ID_DDC1_RBW)->GetSize().x, List(TMW::ID_DDC1_RBW)->GetBestSize().x);
 
@@ -245,13 +243,20 @@ TEST_F(MainWindowTest, PowerOffDisablesAndClears)
     TSpectrum* IF = Spectrum(TMW::ID_IF_SPECTRUM);
     TSpectrum* Ddc1 = Spectrum(TMW::ID_DDC1_SPECTRUM);
     std::vector<wxWindow*> WithPower = {
-        List(TMW::ID_ATTENUATOR),        FindLabel(m_window, "Attenuator"),
-        Toggle(TMW::ID_PREAMP),          FindLabel(m_window, "Preselectors"),
-        List(TMW::ID_PRESELECTOR_LOW),   FindLabel(m_window, "-"),
-        List(TMW::ID_PRESELECTOR_HIGH),  List(TMW::ID_IF_RBW),
-        FindLabel(m_window, "RBW", 0),   FindLabel(m_window, "RBW", 1),
-        FindLabel(m_window, "DDC1 BW"),  List(TMW::ID_DDC1_TYPE),
-        List(TMW::ID_DDC1_RBW),          IF,
+        List(TMW::ID_ATTENUATOR),
+        FindLabel(m_window, "Attenuator"),
+        Toggle(TMW::ID_PREAMP),
+        FindLabel(m_window, "Preselectors"),
+        List(TMW::ID_PRESELECTOR_LOW),
+        FindLabel(m_window, "-"),
+        List(TMW::ID_PRESELECTOR_HIGH),
+        List(TMW::ID_IF_RBW),
+        FindLabel(m_window, "RBW", 0),
+        FindLabel(m_window, "RBW", 1),
+        FindLabel(m_window, "DDC1 BW"),
+        List(TMW::ID_DDC1_TYPE),
+        List(TMW::ID_DDC1_RBW),
+        IF,
         Ddc1,
     };
     ASSERT_EQ(std::count(WithPower.begin(), WithPower.end(), nullptr), 0);

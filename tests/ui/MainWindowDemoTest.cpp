@@ -1,0 +1,187 @@
+// The main window on the demo receiver of our real library, loaded as the
+// program loads it: the window switches it on by itself, the DDC1 spectrum
+// shows the 15 MHz AM station where it is and at its level, and the active
+// channel's audio is the station's 1 kHz tone.
+#include "app/AppFont.h"
+#include "receiver/CreateInstance.h"
+#include "receiver/Receiver.h"
+#include "tests/gui/GuiTest.h"
+#include "ui/MainWindow.h"
+#include "ui/Spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <dlfcn.h>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+
+// Passes everything on to the window, keeping the newest second of audio of
+// the first two channels on the way.
+class TAudioTap : public TReceiverCallback
+{
+public:
+    explicit TAudioTap(TMainWindow* Window) : m_window(Window) {}
+
+    void OnReceiverChange(uint32_t Code) override { m_window->OnReceiverChange(Code); }
+    void OnChannelChange(uint32_t Channel, uint32_t Code) override
+    {
+        m_window->OnChannelChange(Channel, Code);
+    }
+    void OnDDC1Spectrum(const float* Levels, uint32_t Count, double Width, double Offset) override
+    {
+        m_window->OnDDC1Spectrum(Levels, Count, Width, Offset);
+    }
+    void OnDDC2Spectrum(uint32_t Channel, const float* Levels, uint32_t Count, double Width,
+                        double Offset) override
+    {
+        m_window->OnDDC2Spectrum(Channel, Levels, Count, Width, Offset);
+    }
+    void OnAudioSpectrum(uint32_t Channel, const float* Levels, uint32_t Count,
+                         uint32_t Width) override
+    {
+        m_window->OnAudioSpectrum(Channel, Levels, Count, Width);
+    }
+    void OnIFSpectrum(const float* Levels, uint32_t Count, double Width, double Offset) override
+    {
+        m_window->OnIFSpectrum(Levels, Count, Width, Offset);
+    }
+    void OnAudio(uint32_t Channel, const float* Samples, uint32_t Count) override
+    {
+        if (Channel < 2)
+        {
+            std::lock_guard<std::mutex> Lock(m_lock);
+            m_received[Channel] += Count;
+            std::vector<float>& Kept = m_audio[Channel];
+            Kept.insert(Kept.end(), Samples, Samples + Count);
+            if (Kept.size() > Capacity)
+                Kept.erase(Kept.begin(), Kept.end() - Capacity);
+        }
+        m_window->OnAudio(Channel, Samples, Count);
+    }
+
+    std::vector<float> GetAudio(uint32_t Channel)
+    {
+        std::lock_guard<std::mutex> Lock(m_lock);
+        return m_audio[Channel];
+    }
+
+    size_t GetReceived(uint32_t Channel)
+    {
+        std::lock_guard<std::mutex> Lock(m_lock);
+        return m_received[Channel];
+    }
+
+    // Half a second.
+    static constexpr size_t Capacity = 24000;
+
+private:
+    TMainWindow* m_window;
+    std::mutex m_lock;
+    std::vector<float> m_audio[2];
+    size_t m_received[2] = {0, 0};
+};
+
+// Power of the samples at Frequency (Goertzel) against their whole power:
+// 1 for a pure tone at that frequency.
+double ToneShare(const std::vector<float>& Samples, double Frequency)
+{
+    const double Omega = 2.0 * M_PI * Frequency / 48000.0;
+    double Mean = 0.0;
+    for (float Sample : Samples)
+        Mean += Sample;
+    Mean /= Samples.size();
+    double S1 = 0.0, S2 = 0.0, Total = 0.0;
+    for (float Sample : Samples)
+    {
+        const double X = Sample - Mean;
+        const double S0 = X + 2.0 * std::cos(Omega) * S1 - S2;
+        S2 = S1;
+        S1 = S0;
+        Total += X * X;
+    }
+    const double Tone = S1 * S1 + S2 * S2 - 2.0 * std::cos(Omega) * S1 * S2;
+    return Total > 0.0 ? 2.0 * Tone / (Samples.size() * Total) : 0.0;
+}
+
+} // namespace
+
+TEST(MainWindowDemo, PowersUpAndShowsTheStation)
+{
+    void* Library = dlopen(VESMER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(Library, nullptr) << dlerror();
+    pfnCreateInstance =
+        reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
+    ASSERT_NE(pfnCreateInstance, nullptr);
+    AppFont.Create();
+
+    TReceiver* Receiver = new TReceiver;
+    ASSERT_TRUE(Receiver->Open(nullptr));
+    TMainWindow* Window = new TMainWindow(Receiver);
+    TAudioTap Tap(Window);
+    Receiver->SetCallback(&Tap);
+    Window->Show();
+    const auto Shown = std::chrono::steady_clock::now();
+
+    // Switched on by the window itself, within a second.
+    ASSERT_TRUE(PumpUntil([&] { return Receiver->IsPowered(); }, 5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - Shown, std::chrono::seconds(1));
+    EXPECT_EQ(Receiver->GetFrequency(0), 15000000);
+
+    // Around 15 MHz the DDC1 spectrum shows the carrier: at 15 MHz within two
+    // pixels, at about -50 dBm, and far above the noise floor (other stations
+    // elsewhere in the band may be stronger).
+    TSpectrum* Ddc1 = nullptr;
+    for (wxWindow* Child : Window->GetChildren())
+        if (Child->GetId() == TMainWindow::ID_DDC1_SPECTRUM)
+            Ddc1 = dynamic_cast<TSpectrum*>(Child);
+    ASSERT_NE(Ddc1, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Ddc1->GetPointCount() > 0; }, 5000));
+    // A few more blocks, so the spectrum has settled after the start.
+    for (int Round = 0; Round < 100; Round++)
+        PumpEvents();
+    const wxRect Plot = Ddc1->GetPlotRect();
+    const double HzPerPixel = Ddc1->GetSpan() / double(Plot.width - 2);
+    const double Left = Ddc1->GetCentreFrequency() - Ddc1->GetSpan() / 2;
+    auto FrequencyAt = [&](const wxPoint& Point) { return Left + (Point.x - Plot.x) * HzPerPixel; };
+    auto LevelAt = [&](const wxPoint& Point)
+    { return (Plot.GetBottom() - Point.y) / Ddc1->GetPixelsPerDb() + Ddc1->GetMinLevel(); };
+    const wxPoint* Points = Ddc1->GetPoints();
+    std::vector<double> Levels;
+    int Peak = -1;
+    for (int Index = 0; Index < Ddc1->GetPointCount(); Index++)
+    {
+        Levels.push_back(LevelAt(Points[Index]));
+        if (std::abs(FrequencyAt(Points[Index]) - 15000000.0) < 5 * HzPerPixel &&
+            (Peak < 0 || Points[Index].y < Points[Peak].y))
+            Peak = Index;
+    }
+    ASSERT_GE(Peak, 0);
+    EXPECT_NEAR(FrequencyAt(Points[Peak]), 15000000.0, 2 * HzPerPixel);
+    EXPECT_NEAR(LevelAt(Points[Peak]), -50.0, 3.0);
+    std::nth_element(Levels.begin(), Levels.begin() + Levels.size() / 2, Levels.end());
+    EXPECT_GT(LevelAt(Points[Peak]), Levels[Levels.size() / 2] + 40.0);
+
+    // Channel 0, the active one, hands the player the 1 kHz tone once the
+    // AGC has settled; channel 1 is silent.
+    ASSERT_TRUE(PumpUntil([&] { return Tap.GetReceived(0) >= 3 * 48000; }, 50000));
+    const std::vector<float> Audio = Tap.GetAudio(0);
+    double Power = 0.0;
+    for (float Sample : Audio)
+        Power += Sample * Sample;
+    EXPECT_GT(Power / Audio.size(), 1e-4);
+    EXPECT_GT(ToneShare(Audio, 1000.0), 0.9);
+    EXPECT_LT(ToneShare(Audio, 1500.0), 0.01);
+    const std::vector<float> Silent = Tap.GetAudio(1);
+    ASSERT_FALSE(Silent.empty());
+    EXPECT_EQ(std::count(Silent.begin(), Silent.end(), 0.0f), static_cast<long>(Silent.size()));
+
+    // Closing deletes the receiver first, so the tap is out of use after it.
+    Window->Destroy();
+    PumpEvents();
+}
