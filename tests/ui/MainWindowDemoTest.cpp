@@ -142,8 +142,14 @@ TEST(MainWindowDemo, PowersUpAndShowsTheStation)
             Ddc1 = dynamic_cast<TSpectrum*>(Child);
     ASSERT_NE(Ddc1, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return Ddc1->GetPointCount() > 0; }, 5000));
-    // A few more blocks, so the spectrum has settled after the start.
-    for (int Round = 0; Round < 100; Round++)
+    // At the coarsest resolution a transform lasts half a millisecond, less
+    // than a period of the 1 kHz modulation, so the carrier's level follows
+    // the envelope from block to block. The finest (16 ms) separates the
+    // carrier from its sidebands.
+    Receiver->SetDDC1RBW(5);
+    Ddc1->Clear();
+    ASSERT_TRUE(PumpUntil([&] { return Ddc1->GetPointCount() > 0; }, 5000));
+    for (int Round = 0; Round < 20; Round++)
         PumpEvents();
     const wxRect Plot = Ddc1->GetPlotRect();
     const double HzPerPixel = Ddc1->GetSpan() / double(Plot.width - 2);
