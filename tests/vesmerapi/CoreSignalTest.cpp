@@ -38,6 +38,7 @@ struct TReading
 TReading ReadDDC1(uint32_t Type, const TFrontEnd& FrontEnd)
 {
     TDDC1Synth Synth;
+    Synth.SetSeed(0x5EED);
     Synth.Configure(Type, Centre, FrontEnd);
     const uint32_t Rate = Synth.GetSampleRate();
     std::vector<std::complex<float>> Samples(65536);
@@ -49,7 +50,7 @@ TReading ReadDDC1(uint32_t Type, const TFrontEnd& FrontEnd)
     // A quiet stretch of the band: 30-40 % of the rate above the centre for wide types,
     // inside the passband, away from every station of the scene.
     const double Density =
-        Measure::NoiseDensity(Samples.data(), Samples.size(), 0.22, 0.24, 32, Rate);
+        Measure::NoiseDensity(Samples.data(), Samples.size(), 0.22, 0.24, 256, Rate);
     Reading.NoiseFloor = 10.0 * std::log10(Density) + Correction;
     return Reading;
 }
@@ -105,6 +106,7 @@ TEST(CoreSignal, PreselectorsBandLimitWhatReachesTheReceiver)
 TEST(CoreSignal, DDCFilterShapesTheBandEdges)
 {
     TDDC1Synth Synth;
+    Synth.SetSeed(0x5EED);
     Synth.Configure(DDCTypes::DefaultDDC1Type, 30000000, TFrontEnd{}); // a quiet band
     std::vector<std::complex<float>> Samples(65536);
     Synth.Generate(Samples.data(), Samples.size());
@@ -118,6 +120,7 @@ TEST(CoreSignal, NarrowTypesUseSixteenBitsWithoutLosingTheNoise)
 {
     // The 16-bit types lift the band so the noise spans a few bits.
     TDDC1Synth Synth;
+    Synth.SetSeed(0x5EED);
     Synth.Configure(0, Centre, TFrontEnd{});
     ASSERT_EQ(Synth.GetBitsPerSample(), 16u);
     std::vector<std::complex<float>> Samples(32768);
@@ -179,6 +182,7 @@ TEST(CoreSignal, StationsKeepTheirFrequencyWhateverTheCentre)
     for (int32_t Tuned : {15000037, 14999963, 15012345})
     {
         TDDC1Synth Synth;
+        Synth.SetSeed(0x5EED);
         Synth.Configure(DDCTypes::DefaultDDC1Type, Tuned, TFrontEnd{});
         std::vector<std::complex<float>> Samples(65536);
         Synth.Generate(Samples.data(), Samples.size());
