@@ -104,8 +104,12 @@ protected:
 
     void TearDown() override
     {
-        // As in the program: the receiver goes first, then the windows.
+        // As in the program: the receiver goes first, then the panel at once.
+        // The frame's own destruction waits for idle time, and a measurement
+        // tick in between would read the deleted receiver.
         m_receiver.reset();
+        if (m_panel != nullptr)
+            m_panel->Destroy();
         m_panel = nullptr;
         DestroyFrame(m_test);
         TFakeDevice::SetNext(nullptr);
