@@ -168,7 +168,18 @@ TEST_F(MainWindowTest, ListsAreFilledFromTheReceiver)
     EXPECT_EQ(High.back(), " 50 MHz");
 }
 
-TEST_F(MainWindowTest, ListChoicesReachTheReceiver)
+// The widest DDC1 type brings a wider DDC2 type: 64 kHz rate, 48 kHz wide.
+class MainWindowDDC2Change : public MainWindowTest
+{
+protected:
+    void Configure() override
+    {
+        m_device.DDCTypes.push_back({64000, 48000, 32});
+        m_device.DDC2TypeForDDC1[2] = 3;
+    }
+};
+
+TEST_F(MainWindowDDC2Change, ListChoicesReachTheReceiver)
 {
     ASSERT_TRUE(WaitForPower());
     Choose(List(TMW::ID_ATTENUATOR), 3);
@@ -186,7 +197,14 @@ TEST_F(MainWindowTest, ListChoicesReachTheReceiver)
     EXPECT_EQ(Ddc1->GetSpan(), 3200000);
     EXPECT_EQ(List(TMW::ID_DDC1_RBW)->GetString(0), " 3.9 kHz");
     EXPECT_EQ(List(TMW::ID_DDC1_RBW)->GetSelection(), static_cast<int>(m_receiver->GetDDC1RBW()));
-    EXPECT_EQ(Ddc1->GetBandWidth(), 24000);
+    // The DDC2 type followed: the DDC1 spectrum marks the wider DDC2 band and
+    // every channel panel's DDC2 spectrum and RBW list follow it.
+    EXPECT_EQ(Ddc1->GetBandWidth(), 48000);
+    for (TRXPanel* Panel : FindPanels(m_window))
+    {
+        EXPECT_EQ(FindChild<TSpectrum>(Panel, 6000)->GetSpan(), 48000);
+        EXPECT_EQ(FindChild<wxComboBox>(Panel, 6003)->GetString(0), " 63 Hz");
+    }
     EXPECT_GE(List(TMW::ID_DDC1_RBW)->GetSize().x, List(TMW::ID_DDC1_RBW)->GetBestSize().x);
 
     // Choosing nothing sends nothing.
