@@ -32,7 +32,7 @@ void ToIntegers(const std::complex<float>* In, uint32_t Count, int32_t* Out)
 TDDCStream::TDDCStream(IVesmerDevice* Device, uint32_t ChannelCount)
     : m_device(Device), m_channelCount(std::min<uint32_t>(ChannelCount, 8)),
       m_processors(std::make_unique<TChannelProcessor[]>(m_channelCount)),
-      m_streams(std::make_unique<TChannelStream[]>(m_channelCount)), m_chunk(ChunkSize),
+      m_streams(std::make_unique<TChannelStream[]>(m_channelCount)), m_chunk(MaxStep),
       m_integers(2 * static_cast<size_t>(MaxDDC1Block))
 {
     for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
@@ -61,11 +61,11 @@ bool TDDCStream::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& Front
     for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
     {
         TChannelProcessor& Processor = m_processors[Channel];
-        if (!Processor.Configure(Ddc1.SampleRate, Ddc2.SampleRate, Ddc2.Bandwidth, ChunkSize))
+        if (!Processor.Configure(Ddc1.SampleRate, Ddc2.SampleRate, Ddc2.Bandwidth, MaxStep))
             return false;
         Processor.SetVoltsPerUnit(m_synth.GetVoltsPerUnit());
-        MaxDDC2 = std::max(MaxDDC2, Processor.GetMaxDDC2Output(ChunkSize));
-        MaxAudio = std::max(MaxAudio, Processor.GetMaxAudioOutput(ChunkSize));
+        MaxDDC2 = std::max(MaxDDC2, Processor.GetMaxDDC2Output(MaxStep));
+        MaxAudio = std::max(MaxAudio, Processor.GetMaxAudioOutput(MaxStep));
     }
     m_ddc2Out.assign(MaxDDC2, {});
     m_audioOut.assign(MaxAudio, 0.0f);
@@ -82,6 +82,7 @@ void TDDCStream::Begin(uint32_t Ddc1Samples)
     const uint32_t Rate = m_synth.GetSampleRate();
     m_deliverDDC1 = Ddc1Samples > 0;
     m_blockSamples = std::min(Ddc1Samples > 0 ? Ddc1Samples : Rate / 20, MaxDDC1Block);
+    m_ddc1Fill = 0;
     m_synth.Restart();
     {
         std::lock_guard Guard(m_requestLock);
@@ -175,17 +176,28 @@ void TDDCStream::Step()
     ApplyRequests();
     IVesmerDeviceCallback* Callback = m_callback.load();
     const bool Wide = m_synth.GetBitsPerSample() == 32;
-    for (uint32_t Done = 0; Done < m_blockSamples;)
+    const uint32_t StepSamples = std::min(GetStepSamples(), MaxStep);
+    // A DDC1 block may end inside the step: the step is taken in two pieces there, so
+    // that the block leaves before the channels run on what follows it.
+    for (uint32_t Done = 0; Done < StepSamples;)
     {
-        const uint32_t Count = std::min(ChunkSize, m_blockSamples - Done);
+        const uint32_t Count = std::min(StepSamples - Done, m_blockSamples - m_ddc1Fill);
         m_synth.Generate(m_chunk.data(), Count);
         if (m_deliverDDC1)
         {
             if (Wide)
-                ToIntegers(m_chunk.data(), Count, m_integers.data() + 2 * Done);
+                ToIntegers(m_chunk.data(), Count, m_integers.data() + 2 * m_ddc1Fill);
             else
                 ToIntegers(m_chunk.data(), Count,
-                           reinterpret_cast<int16_t*>(m_integers.data()) + 2 * Done);
+                           reinterpret_cast<int16_t*>(m_integers.data()) + 2 * m_ddc1Fill);
+        }
+        m_ddc1Fill += Count;
+        if (m_ddc1Fill == m_blockSamples)
+        {
+            if (m_deliverDDC1 && Callback != nullptr)
+                Callback->DDC1StreamCallback(m_device, m_integers.data(), m_blockSamples,
+                                             m_synth.GetBitsPerSample());
+            m_ddc1Fill = 0;
         }
         for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
         {
@@ -199,9 +211,6 @@ void TDDCStream::Step()
         }
         Done += Count;
     }
-    if (m_deliverDDC1 && Callback != nullptr)
-        Callback->DDC1StreamCallback(m_device, m_integers.data(), m_blockSamples,
-                                     m_synth.GetBitsPerSample());
 }
 
 void TDDCStream::Deliver(uint32_t Channel, IVesmerDeviceCallback* Callback, uint32_t Ddc2Count,

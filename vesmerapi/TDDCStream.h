@@ -1,11 +1,15 @@
 // The DDC side of the demo receiver: DDC1 synthesis, the channel processors behind it,
 // and the delivery of DDC1, DDC2 and audio blocks of exactly the sizes asked for.
 //
-// Step produces one DDC1 block; a streaming thread calls it on the DDC1 block clock,
-// a benchmark calls it as fast as it can. Threads: Configure and Begin belong to the
-// owner while no Step runs; the Request operations and the processors' setters may be
-// called from any thread at any time and take effect from the next block; Step never
-// waits for another thread and allocates nothing.
+// Step produces one step of StepsPerSecond of a second (4 ms) of the DDC1 stream and
+// runs the channels on it; a streaming thread calls it on that clock, a benchmark as
+// fast as it can. Every block of every stream is handed over in the step that completes
+// it, so it leaves at most one step after its last sample's time, as a receiver's
+// would; running the channels once per DDC1 block instead would hold a channel's
+// blocks back by up to a DDC1 block and deliver them in bursts. Threads: Configure and Begin belong
+// to the owner while no Step runs; the Request operations and the processors' setters may be called
+// from any thread at any time and take effect from the next block; Step never waits for another
+// thread and allocates nothing.
 #pragma once
 
 #include "receiver/VesmerAPI.h"
@@ -23,7 +27,8 @@
 class TDDCStream
 {
 public:
-    static constexpr uint32_t ChunkSize = 16384;       // DDC1 samples per processing step
+    static constexpr uint32_t StepsPerSecond = 250;    // every DDC1 rate is a multiple of it
+    static constexpr uint32_t MaxStep = 20000;         // DDC1 samples per step at the widest type
     static constexpr uint32_t MaxDDC1Block = 1u << 19; // samples per block, any stream
     static constexpr uint32_t MaxDDC2Block = 1u << 16;
     static constexpr uint32_t MaxAudioBlock = 1u << 16;
@@ -46,9 +51,11 @@ public:
     void RequestAudio(uint32_t Channel, uint32_t Samples);
     TChannelProcessor& GetProcessor(uint32_t Channel) { return m_processors[Channel]; }
 
-    // Streaming thread (or a benchmark): produces and delivers one DDC1 block.
+    // Streaming thread (or a benchmark): produces one step and delivers the blocks it
+    // completes.
     void Step();
 
+    uint32_t GetStepSamples() const { return m_synth.GetSampleRate() / StepsPerSecond; }
     uint32_t GetBlockSamples() const { return m_blockSamples; }
     uint32_t GetSampleRate() const { return m_synth.GetSampleRate(); }
     const TDDC1Synth& GetSynth() const { return m_synth; }
@@ -84,6 +91,7 @@ private:
     std::unique_ptr<TChannelProcessor[]> m_processors;
     std::unique_ptr<TChannelStream[]> m_streams;
     uint32_t m_blockSamples = 0;
+    uint32_t m_ddc1Fill = 0; // samples of the DDC1 block gathered so far
     bool m_deliverDDC1 = false;
     int32_t m_centre = 0; // the DDC1 centre the synthesis runs at
     std::vector<std::complex<float>> m_chunk;

@@ -339,7 +339,7 @@ void TDemoDevice::StartDDCThread()
         if (m_channels[Channel].AudioSamples)
             m_ddc->RequestAudio(Channel, m_channels[Channel].AudioSamples);
     }
-    m_ddcThread.Start([this] { m_ddc->Step(); }, m_ddc->GetBlockSamples(), m_ddc->GetSampleRate());
+    m_ddcThread.Start([this] { m_ddc->Step(); }, m_ddc->GetStepSamples(), m_ddc->GetSampleRate());
 }
 
 void TDemoDevice::StopStreams()

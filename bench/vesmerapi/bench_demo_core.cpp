@@ -65,12 +65,11 @@ void BM_WidestTypeThreeChannelsAndIF(benchmark::State& State)
     std::vector<int16_t> IFBlock(TIFSynth::BlockSize);
     for (auto _ : State)
     {
-        for (int Block = 0; Block < 20; ++Block)
-        {
+        for (uint32_t Step = 0; Step < TDDCStream::StepsPerSecond; ++Step)
             Stream.Step();
+        for (int Block = 0; Block < 20; ++Block)
             Sink.IFCallback(nullptr, IFBlock.data(), TIFSynth::BlockSize,
                             IF.Generate(IFBlock.data()), 0);
-        }
         benchmark::ClobberMemory();
     }
     State.counters["RealTimeFactor"] =
