@@ -9,6 +9,8 @@
 #include "ui/IntEdit.h"
 #include "ui/Spectrum.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <wx/combobox.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
@@ -387,10 +389,16 @@ void TRXPanel::OnNumericEdit(wxNotifyEvent& Event)
     switch (Event.GetId())
     {
     case 5999:
-        // The receiver takes the low 32 bits.
-        m_receiver->SetFrequency(m_channel, static_cast<int32_t>(static_cast<uint32_t>(
-                                                m_frequencyEdit->GetNumericValue())));
+    {
+        // The edit reaches 3.508 GHz, beyond what the receiver's signed
+        // 32-bit hertz hold: such a value is sent as the largest it can
+        // hold, which the receiver clamps to its highest frequency. (Its low
+        // 32 bits would be a negative frequency and tune to the lowest.)
+        const int64_t Frequency =
+            std::clamp<int64_t>(m_frequencyEdit->GetNumericValue(), INT32_MIN, INT32_MAX);
+        m_receiver->SetFrequency(m_channel, static_cast<int32_t>(Frequency));
         break;
+    }
     case 6002:
         m_receiver->SetDemodulatorBandwidth(m_channel,
                                             static_cast<uint32_t>(m_demBWEdit->GetNumericValue()));

@@ -234,10 +234,36 @@ TEST_F(RXPanelBehaviour, ClampedRequestsShowWhatTheReceiverHolds)
     EXPECT_EQ(m_panel->GetDDC2Spectrum()->GetBandWidth(),
               static_cast<int32_t>(m_receiver->GetDemodulatorBandwidth(0)));
 
-    // Beyond the DDC1 band: the frequency edit shows the clamped frequency.
-    m_panel->GetFrequencyEdit()->SetNumericValue(30000000);
-    EXPECT_EQ(m_panel->GetFrequencyEdit()->GetNumericValue(), m_receiver->GetFrequency(0));
-    EXPECT_LT(m_receiver->GetFrequency(0), 30000000);
+    // The library places a tuned frequency; the edit then shows where it
+    // went, and what lies beyond 2^31 Hz goes as the largest frequency the
+    // receiver holds, not wrapped round to a negative one.
+    TFrequencyEdit* Frequency = m_panel->GetFrequencyEdit();
+    const int64_t Shown = Frequency->GetNumericValue();
+    struct TCase
+    {
+        int64_t Typed;
+        const char* Sent;
+    };
+    const TCase Cases[] = {{7050000, "SetFrequency(0,7050000)"},
+                           {-10000000, "SetFrequency(0,-10000000)"},
+                           {2147483648, "SetFrequency(0,2147483647)"},
+                           {3508000000, "SetFrequency(0,2147483647)"}};
+    for (const TCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Typed);
+        m_device.ClearCalls();
+        Frequency->SetNumericValue(Case.Typed);
+        EXPECT_EQ(TakeCalls({"SetFrequency"}), std::vector<std::string>{Case.Sent});
+        // This device leaves everything where it was.
+        EXPECT_EQ(Frequency->GetNumericValue(), Shown);
+    }
+
+    // Loading the value the edit already shows sends nothing.
+    m_device.ClearCalls();
+    m_listener.Changes.clear();
+    m_panel->UpdateChannelSetting(CHANNEL_FREQUENCY);
+    EXPECT_TRUE(m_device.GetCalls().empty());
+    EXPECT_TRUE(m_listener.Changes.empty());
 }
 
 TEST_F(RXPanelBehaviour, TuningOnTheDDC2SpectrumMovesTheDemodulator)

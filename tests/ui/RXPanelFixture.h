@@ -104,9 +104,9 @@ protected:
 
     void TearDown() override
     {
-        // As in the program: the receiver goes first, then the panel at once.
-        // The frame's own destruction waits for idle time, and a measurement
-        // tick in between would read the deleted receiver.
+        // As in the program: the receiver goes first, then the panel, with
+        // no event handled in between (its timer must not tick on a
+        // receiver that is gone).
         m_receiver.reset();
         if (m_panel != nullptr)
             m_panel->Destroy();
