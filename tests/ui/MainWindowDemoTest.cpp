@@ -21,6 +21,14 @@
 namespace
 {
 
+// The window asks for power 200 ms after it is built; the library's start
+// takes the rest. Sanitized builds start several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::chrono::seconds PowerUpLimit(5);
+#else
+constexpr std::chrono::seconds PowerUpLimit(1);
+#endif
+
 // Passes everything on to the window, keeping the newest second of audio of
 // the first two channels on the way.
 class TAudioTap : public TReceiverCallback
@@ -126,11 +134,14 @@ TEST(MainWindowDemo, PowersUpAndShowsTheStation)
     TAudioTap Tap(Window);
     Receiver->SetCallback(&Tap);
     Window->Show();
+    // From the moment the user sees the window: a loaded machine may take a
+    // while to show it at all.
+    ASSERT_TRUE(PumpUntil([&] { return Window->IsShownOnScreen(); }));
     const auto Shown = std::chrono::steady_clock::now();
 
     // Switched on by the window itself, within a second.
     ASSERT_TRUE(PumpUntil([&] { return Receiver->IsPowered(); }, 5000));
-    EXPECT_LT(std::chrono::steady_clock::now() - Shown, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - Shown, PowerUpLimit);
     EXPECT_EQ(Receiver->GetFrequency(0), 15000000);
 
     // Around 15 MHz the DDC1 spectrum shows the carrier: at 15 MHz within two
