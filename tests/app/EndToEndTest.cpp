@@ -1,0 +1,463 @@
+// The real program with a real receiver library, on the test's X display,
+// driven from outside as a user would. Every wait is bounded, and the
+// program is killed if it outlives its test.
+#include "tests/app/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using TWindow = TProgramRun::TWindow;
+using TImage = TProgramRun::TImage;
+
+namespace
+{
+const std::string Program = VESMER_PROGRAM;
+const std::string FaultLibrary = VESMER_FAULT_LIBRARY;
+const std::string NoEntryLibrary = VESMER_NO_ENTRY_LIBRARY;
+const std::string PlantedLibrary = VESMER_PLANTED_LIBRARY;
+const std::string BuildDirectory = VESMER_BUILD_DIRECTORY;
+
+// Generous bounds: the machine may be loaded; the times measured are printed.
+constexpr auto WindowTimeout = 20s;
+constexpr auto ExitTimeout = 10s;
+
+// Where the no-receiver dialog's buttons are (its layout is fixed: a 300 ×
+// 193 client area, a centred row of 65, 110 and 65 pixel buttons 4 apart, 20
+// above the bottom edge).
+constexpr int ButtonRowY = 193 - 20 - 23 / 2;
+constexpr int TryAgainX = 26 + 65 / 2;
+constexpr int DemoX = 26 + 65 + 4 + 110 / 2;
+constexpr int CancelX = 26 + 65 + 4 + 110 + 4 + 65 / 2;
+
+bool IsNoReceiverDialog(const TWindow& Window)
+{
+    return Window.Width == 300 && Window.Height == 193;
+}
+
+bool IsMessageBox(const TWindow& Window)
+{
+    return !IsNoReceiverDialog(Window) && Window.Title.find(" - ") == std::string::npos;
+}
+
+// The program's environment: ALSA's default output goes to files in a folder
+// of the test's, which is also the program's home and working folder. Every
+// channel has its own player, so every opened stream writes a file of its own
+// ("audio-<shell's pid>.raw", through a pipe).
+struct TPlace
+{
+    explicit TPlace(const std::string& Name) : Folder(Name) {}
+    std::map<std::string, std::string> Environment(const std::string& Library = "",
+                                                   const std::string& Faults = "") const
+    {
+        std::ofstream(Folder.GetPath() + "/.asoundrc")
+            << "pcm.!default { type file; slave.pcm \"null\"; file \"|cat > " << Folder.GetPath()
+            << "/audio-$$.raw\"; format \"raw\" }\n";
+        return {{"HOME", Folder.GetPath()},
+                {"VESMER_API_LIBRARY", Library},
+                {"VESMER_FAULTS", Faults},
+                {"ALSA_CONFIG_PATH", ""}};
+    }
+    // The files written, once the writers have finished.
+    std::vector<std::string> AudioFiles() const
+    {
+        std::vector<std::string> Files;
+        uintmax_t Total = 0, Before = 1;
+        for (int Round = 0; Round < 50 && Total != Before; Round++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Before = Total;
+            Total = 0;
+            Files.clear();
+            for (const auto& Entry : fs::directory_iterator(Folder.GetPath()))
+                if (Entry.path().filename().string().rfind("audio-", 0) == 0)
+                {
+                    Files.push_back(Entry.path().string());
+                    Total += Entry.file_size();
+                }
+        }
+        return Files;
+    }
+    TTemporaryFolder Folder;
+};
+
+// The plot area of a spectrum display on the screen, found by its axes: the
+// bottom axis is a long row of the axis colour, the left one rises from its
+// left end.
+struct TPlot
+{
+    int Left, Right, Top, Bottom;
+};
+
+bool IsAxis(uint32_t Pixel)
+{
+    return Pixel == 0xE0E0E0;
+}
+
+bool IsTrace(uint32_t Pixel)
+{
+    const int R = (Pixel >> 16) & 0xFF, G = (Pixel >> 8) & 0xFF, B = Pixel & 0xFF;
+    return G > 150 && R < 120 && B < 80;
+}
+
+bool IsTuneLine(uint32_t Pixel)
+{
+    const int R = (Pixel >> 16) & 0xFF, G = (Pixel >> 8) & 0xFF, B = Pixel & 0xFF;
+    return R > 200 && G < 80 && B < 80;
+}
+
+bool IsOnAxis(uint32_t Pixel)
+{
+    return IsAxis(Pixel) || IsTrace(Pixel) || IsTuneLine(Pixel);
+}
+
+std::vector<TPlot> FindPlots(const TImage& Image)
+{
+    std::vector<TPlot> Plots;
+    for (int Y = 1; Y < Image.Height; Y++)
+    {
+        // The longest run of the axis colour in the row (scale labels may
+        // hold a pixel of it too), which the tune line and the trace cross.
+        int First = 0, Last = -1;
+        for (int X = 0, Start = 0; X <= Image.Width; X++)
+            if (X == Image.Width || !IsOnAxis(Image.At(X, Y)))
+            {
+                if (X - 1 - Start > Last - First)
+                {
+                    First = Start;
+                    Last = X - 1;
+                }
+                Start = X + 1;
+            }
+        if (Last - First < 200 || !IsAxis(Image.At(First, Y)))
+            continue;
+        int Top = Y;
+        while (Top > 0 && IsOnAxis(Image.At(First, Top - 1)))
+            Top--;
+        if (Y - Top >= 40)
+            Plots.push_back({First, Last, Top, Y});
+    }
+    return Plots;
+}
+
+// Whether the trace rises far above its own median level (a quarter of the
+// plot's height) within 3 pixels of the point Fraction across the plot.
+bool ShowsCarrierAt(const TImage& Image, const TPlot& Plot, double Fraction)
+{
+    std::vector<int> Tops;
+    for (int X = Plot.Left + 1; X <= Plot.Right; X++)
+    {
+        int Top = Plot.Bottom;
+        for (int Y = Plot.Top; Y < Plot.Bottom; Y++)
+            if (IsTrace(Image.At(X, Y)))
+            {
+                Top = Y;
+                break;
+            }
+        Tops.push_back(Top);
+    }
+    std::vector<int> Sorted = Tops;
+    std::nth_element(Sorted.begin(), Sorted.begin() + Sorted.size() / 2, Sorted.end());
+    const int Floor = Sorted[Sorted.size() / 2];
+    if (Floor >= Plot.Bottom)
+        return false; // no trace
+    const int At = static_cast<int>(std::lround(Fraction * (Plot.Right - Plot.Left)));
+    int Peak = Plot.Bottom;
+    for (int X = std::max(At - 3, 1); X <= std::min(At + 3, static_cast<int>(Tops.size())); X++)
+        Peak = std::min(Peak, Tops[X - 1]);
+    return Floor - Peak >= (Plot.Bottom - Plot.Top) / 4;
+}
+
+// How much of the sound's power lies at 1 kHz: the mean over 0.1 s blocks
+// (100 periods each) of the tone's power against the block's power.
+double ToneShare(const std::vector<float>& Samples)
+{
+    constexpr int Block = 4800;
+    double Sum = 0.0;
+    int Blocks = 0;
+    for (size_t Start = 0; Start + Block <= Samples.size(); Start += Block)
+    {
+        double C = 0.0, S = 0.0, Power = 0.0;
+        for (int i = 0; i < Block; i++)
+        {
+            const double X = Samples[Start + i];
+            const double Phase = 2.0 * M_PI * 1000.0 * i / 48000.0;
+            C += X * std::cos(Phase);
+            S += X * std::sin(Phase);
+            Power += X * X;
+        }
+        if (Power <= 0.0)
+            continue;
+        Sum += 2.0 * (C * C + S * S) / Block / Power;
+        Blocks++;
+    }
+    return Blocks ? Sum / Blocks : 0.0;
+}
+
+std::vector<float> ReadSamples(const std::string& File)
+{
+    std::ifstream Stream(File, std::ios::binary);
+    std::vector<char> Bytes((std::istreambuf_iterator<char>(Stream)),
+                            std::istreambuf_iterator<char>());
+    std::vector<float> Samples(Bytes.size() / sizeof(float));
+    std::memcpy(Samples.data(), Bytes.data(), Samples.size() * sizeof(float));
+    return Samples;
+}
+
+// Keeps what the test saw, for a failure's reader, beside the test program.
+void SaveImage(const TImage& Image, const std::string& Name)
+{
+    std::ofstream File(Name, std::ios::binary);
+    File << "P6\n" << Image.Width << " " << Image.Height << "\n255\n";
+    for (uint32_t Pixel : Image.Pixels)
+        File << static_cast<char>(Pixel >> 16) << static_cast<char>(Pixel >> 8)
+             << static_cast<char>(Pixel);
+}
+
+double Seconds(TProgramRun::TClock::duration Duration)
+{
+    return std::chrono::duration<double>(Duration).count();
+}
+
+void ExpectCleanExit(TProgramRun& Run, int Code)
+{
+    ASSERT_TRUE(Run.HasExited());
+    ASSERT_TRUE(WIFEXITED(Run.GetStatus())) << "ended by signal " << WTERMSIG(Run.GetStatus());
+    if (Code >= 0)
+    {
+        EXPECT_EQ(WEXITSTATUS(Run.GetStatus()), Code);
+    }
+}
+} // namespace
+
+// The whole road of a first start: no receiver found, the demo chosen, the
+// 15 MHz carrier on the spectra, its 1 kHz tone in the sound, and the end.
+// The program is started from a folder that holds a planted library.
+TEST(EndToEnd, DemoModeFromStartToEnd)
+{
+    TPlace Place("vesmer-e2e-demo");
+    fs::copy_file(PlantedLibrary, Place.Folder.GetPath() + "/libVesmerAPI.so");
+    TProgramRun Run(Program, Place.Folder.GetPath(), Place.Environment());
+
+    const TWindow Dialog = Run.WaitForWindow("Vesmer SDK Demo", WindowTimeout, IsNoReceiverDialog);
+    ASSERT_TRUE(Dialog.IsValid()) << "no dialog";
+    EXPECT_FALSE(fs::exists(Place.Folder.GetPath() + "/planted-library-was-loaded"));
+
+    const auto Clicked = TProgramRun::TClock::now();
+    Run.ClickAt(Dialog, DemoX, ButtonRowY);
+    const TWindow Main = Run.WaitForWindow(" - DEMO", WindowTimeout);
+    ASSERT_TRUE(Main.IsValid()) << "no main window";
+    const auto MainShown = TProgramRun::TClock::now();
+    EXPECT_EQ(Main.Title, "Vesmer SDK Demo - DEMO");
+
+    // The receiver switches on by itself; then the carrier shows on the IF
+    // spectrum at 15 of 50 MHz and in the middle of the DDC1 spectrum.
+    bool Shown = false;
+    TImage Image;
+    std::vector<TPlot> Plots;
+    while (!Shown && TProgramRun::TClock::now() - Clicked < WindowTimeout && !Run.HasExited())
+    {
+        Image = Run.Capture(Main);
+        Plots = FindPlots(Image);
+        Plots.erase(std::remove_if(Plots.begin(), Plots.end(),
+                                   [](const TPlot& P) { return P.Right - P.Left < 500; }),
+                    Plots.end());
+        if (Plots.size() >= 2)
+        {
+            const TPlot& IF = Plots.back();
+            const TPlot& DDC1 = Plots[Plots.size() - 2];
+            Shown = ShowsCarrierAt(Image, IF, 15.0 / 50.0) && ShowsCarrierAt(Image, DDC1, 0.5);
+        }
+    }
+    const double ShownAfter = Seconds(TProgramRun::TClock::now() - MainShown);
+    if (!Shown)
+        SaveImage(Image, "end-to-end-spectra.ppm");
+    ASSERT_TRUE(Shown) << "no carrier on the IF and DDC1 spectra; " << Plots.size()
+                       << " plots found; the screen is in end-to-end-spectra.ppm";
+    std::printf("carrier on both spectra %.2f s after the main window appeared\n", ShownAfter);
+
+    // Let it play, then close the window as the user does.
+    std::this_thread::sleep_for(2s);
+    const auto Closed = TProgramRun::TClock::now();
+    Run.Close(Main);
+    ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+    std::printf("ended %.2f s after the close\n", Seconds(TProgramRun::TClock::now() - Closed));
+    ExpectCleanExit(Run, 0);
+
+    // One stream per channel: the active channel's holds the tone, the
+    // others silence.
+    const std::vector<std::string> Files = Place.AudioFiles();
+    EXPECT_EQ(Files.size(), 3u);
+    int Tones = 0;
+    for (const std::string& File : Files)
+    {
+        const std::vector<float> Samples = ReadSamples(File);
+        const bool Silent = std::all_of(Samples.begin(), Samples.end(),
+                                        [](float Sample) { return Sample == 0.0f; });
+        if (Silent)
+            continue;
+        Tones++;
+        std::printf("%.2f s of sound written\n", Samples.size() / 48000.0);
+        ASSERT_GE(Samples.size(), 48000u);
+        // The first half second holds the start of the stream and the AGC
+        // settling.
+        const std::vector<float> Steady(Samples.begin() + 24000, Samples.end());
+        const double Share = ToneShare(Steady);
+        std::printf("1 kHz share of the sound power: %.3f\n", Share);
+        EXPECT_GT(Share, 0.5);
+    }
+    EXPECT_EQ(Tones, 1) << "one channel is heard";
+    EXPECT_FALSE(fs::exists(Place.Folder.GetPath() + "/planted-library-was-loaded"));
+}
+
+// Installed into a prefix of the user's choice, the program finds its
+// library from wherever it is started, and appears in the desktop's menu.
+TEST(EndToEnd, InstalledProgramRunsFromAnotherFolder)
+{
+    TTemporaryFolder Prefix("vesmer-e2e-prefix");
+    TPlace Place("vesmer-e2e-installed");
+    ASSERT_EQ(std::system(("cmake --install '" + BuildDirectory + "' --prefix '" +
+                           Prefix.GetPath() + "' > /dev/null")
+                              .c_str()),
+              0);
+    const std::string Installed = Prefix.GetPath() + "/bin/vesmer-demo";
+    ASSERT_TRUE(fs::exists(Installed));
+    EXPECT_TRUE(fs::exists(Prefix.GetPath() + "/lib/vesmer-demo/libVesmerAPI.so"));
+    EXPECT_TRUE(fs::exists(Prefix.GetPath() + "/share/applications/vesmer-demo.desktop"));
+    EXPECT_TRUE(
+        fs::exists(Prefix.GetPath() + "/share/icons/hicolor/scalable/apps/vesmer-demo.svg"));
+
+    TProgramRun Run(Installed, Place.Folder.GetPath(), Place.Environment());
+    const TWindow Dialog = Run.WaitForWindow("Vesmer SDK Demo", WindowTimeout, IsNoReceiverDialog);
+    ASSERT_TRUE(Dialog.IsValid()) << "the installed program did not find its library";
+    Run.ClickAt(Dialog, CancelX, ButtonRowY);
+    ASSERT_TRUE(Run.WaitForExit(ExitTimeout));
+    // Giving up ends the program without a message: the toolkit's exit code
+    // of a failed start.
+    ExpectCleanExit(Run, -1);
+}
+
+namespace
+{
+struct TFault
+{
+    const char* Name;
+    std::string Library;
+    std::string Faults;
+    bool ChooseDemo; // the no-receiver dialog comes first, and the demo is chosen
+};
+} // namespace
+
+class StartUpFault : public testing::TestWithParam<TFault>
+{
+};
+
+// A start-up that cannot go on: the error message box, and after OK a clean end.
+TEST_P(StartUpFault, ShowsItsMessageAndEnds)
+{
+    const TFault& Fault = GetParam();
+    TPlace Place(std::string("vesmer-e2e-") + Fault.Name);
+    TProgramRun Run(Program, Place.Folder.GetPath(),
+                    Place.Environment(Fault.Library, Fault.Faults));
+    if (Fault.ChooseDemo)
+    {
+        const TWindow Dialog =
+            Run.WaitForWindow("Vesmer SDK Demo", WindowTimeout, IsNoReceiverDialog);
+        ASSERT_TRUE(Dialog.IsValid());
+        Run.ClickAt(Dialog, DemoX, ButtonRowY);
+        ASSERT_TRUE(Run.WaitUntilGone(Dialog, WindowTimeout));
+    }
+    const TWindow Message = Run.WaitForWindow("Vesmer SDK Demo", WindowTimeout, IsMessageBox);
+    ASSERT_TRUE(Message.IsValid()) << "no message box";
+    EXPECT_EQ(Message.Title, "Vesmer SDK Demo");
+    EXPECT_EQ(Run.GetWindows().size(), 1u) << "only the message box is shown";
+    Run.PressKey(Message, "Return");
+    ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+    ExpectCleanExit(Run, -1);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(, StartUpFault, testing::Values(
+    TFault{"NoLibrary", "/nonexistent/libVesmerAPI.so", "", false},
+    TFault{"NoCreateInstance", NoEntryLibrary, "", false},
+    TFault{"NoEnumerator", FaultLibrary, "enumerator=fail", false},
+    TFault{"ReceiverFailsToOpen", FaultLibrary, "scans=R0001;open=fail", false},
+    TFault{"DemoFailsToOpen", FaultLibrary, "demo=fail", true},
+    TFault{"NoDDC1Types", FaultLibrary, "ddc=types0", true},
+    TFault{"DDC1RateZero", FaultLibrary, "ddc=rate0", true},
+    TFault{"DDC1WiderThanItsRate", FaultLibrary, "ddc=wide", true}),
+    [](const testing::TestParamInfo<TFault>& Info) { return std::string(Info.param.Name); });
+// clang-format on
+
+namespace
+{
+// Starts the demo receiver of the fault library and waits for the main window.
+TWindow StartDemo(TProgramRun& Run)
+{
+    const TWindow Dialog = Run.WaitForWindow("Vesmer SDK Demo", WindowTimeout, IsNoReceiverDialog);
+    if (!Dialog.IsValid())
+        return Dialog;
+    Run.ClickAt(Dialog, DemoX, ButtonRowY);
+    return Run.WaitForWindow(" - DEMO", WindowTimeout);
+}
+} // namespace
+
+// A receiver that will not be switched off: closing still ends the program.
+TEST(EndToEndFault, PowerOffRefused)
+{
+    TPlace Place("vesmer-e2e-power-off");
+    TProgramRun Run(Program, Place.Folder.GetPath(),
+                    Place.Environment(FaultLibrary, "poweroff=refuse"));
+    const TWindow Main = StartDemo(Run);
+    ASSERT_TRUE(Main.IsValid());
+    std::this_thread::sleep_for(1500ms); // switched on and streaming
+    Run.Close(Main);
+    ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+    ExpectCleanExit(Run, 0);
+}
+
+// A receiver that switches itself off: the temperature warning, the window
+// stays, and closing it ends the program.
+TEST(EndToEndFault, ReceiverSwitchesItselfOff)
+{
+    TPlace Place("vesmer-e2e-switch-off");
+    TProgramRun Run(Program, Place.Folder.GetPath(),
+                    Place.Environment(FaultLibrary, "switchoff=1000"));
+    const TWindow Main = StartDemo(Run);
+    ASSERT_TRUE(Main.IsValid());
+    const TWindow Warning = Run.WaitForWindow("Warning", WindowTimeout);
+    ASSERT_TRUE(Warning.IsValid()) << "no warning";
+    Run.PressKey(Warning, "Return");
+    ASSERT_TRUE(Run.WaitUntilGone(Warning, WindowTimeout));
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(Run.HasExited());
+    EXPECT_TRUE(Run.WaitForWindow(" - DEMO", 1s).IsValid()) << "the main window went";
+    EXPECT_FALSE(Run.WaitForWindow("Warning", 0ms).IsValid()) << "warned twice";
+    Run.Close(Main);
+    ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+    ExpectCleanExit(Run, 0);
+}
+
+// A receiver disconnected while streaming: the closing message, then the
+// program ends by itself.
+TEST(EndToEndFault, ReceiverDisconnectedWhileStreaming)
+{
+    TPlace Place("vesmer-e2e-disconnect");
+    TProgramRun Run(Program, Place.Folder.GetPath(),
+                    Place.Environment(FaultLibrary, "disconnect=1000"));
+    const TWindow Main = StartDemo(Run);
+    ASSERT_TRUE(Main.IsValid());
+    const TWindow Warning = Run.WaitForWindow("Warning", WindowTimeout);
+    ASSERT_TRUE(Warning.IsValid()) << "no warning";
+    Run.PressKey(Warning, "Return");
+    ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+    ExpectCleanExit(Run, 0);
+}
