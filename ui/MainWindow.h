@@ -59,9 +59,10 @@ public:
     ~TMainWindow() override;
 
     // Shows a run-time warning and returns once it has been answered: by
-    // default a modal message box with the "Warning" caption, an OK button and
-    // the exclamation icon. Tests answer it themselves.
-    using TWarningBox = std::function<void(const wxString& Text)>;
+    // default the toolkit's modal message box, with no parent. Tests answer
+    // it themselves.
+    using TWarningBox =
+        std::function<void(const wxString& Text, const wxString& Caption, long Style)>;
     void SetWarningBox(TWarningBox WarningBox) { m_warningBox = std::move(WarningBox); }
 
     bool Show(bool Visible = true) override;

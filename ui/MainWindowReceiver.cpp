@@ -160,10 +160,11 @@ void TMainWindow::UpdatePowerState()
 
 void TMainWindow::ShowWarning(const wxString& Text)
 {
+    const long Style = wxOK | wxICON_EXCLAMATION;
     if (m_warningBox)
-        m_warningBox(Text);
+        m_warningBox(Text, "Warning", Style);
     else
-        wxMessageBox(Text, "Warning", wxOK | wxICON_EXCLAMATION, nullptr);
+        wxMessageBox(Text, "Warning", Style, nullptr);
 }
 
 void TMainWindow::OnTimer(wxTimerEvent& Event)

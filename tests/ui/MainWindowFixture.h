@@ -82,9 +82,11 @@ protected:
         ASSERT_TRUE(m_receiver->Open(nullptr));
         m_window = new TMainWindow(m_receiver);
         m_window->SetWarningBox(
-            [this](const wxString& Text)
+            [this](const wxString& Text, const wxString& Caption, long Style)
             {
                 m_warnings.push_back(Text);
+                EXPECT_EQ(Caption, "Warning");
+                EXPECT_EQ(Style, wxOK | wxICON_EXCLAMATION);
                 if (OnWarning)
                     OnWarning();
             });
