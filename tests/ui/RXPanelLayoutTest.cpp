@@ -3,8 +3,10 @@
 
 #include "ui/FloatEdit.h"
 #include "ui/FrequencyEdit.h"
+#include "ui/IntEdit.h"
 #include "ui/Spectrum.h"
 
+#include <algorithm>
 #include <wx/combobox.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
@@ -88,6 +90,28 @@ TEST_F(RXPanelLayout, NothingOfTheStripReachesTheSpectrumRows)
     // The frequency edit, 8 mode buttons, 30 boxed controls, the
     // Measurements box and its 12 texts.
     EXPECT_EQ(StripCount, 52);
+}
+
+TEST_F(RXPanelLayout, TabOrderFollowsTheStripThenTheRows)
+{
+    // Children keep their creation order, which is the order Tab walks.
+    std::vector<wxWindow*> Expected = {m_probe.frequencyEdit()};
+    for (unsigned i = 0; i < m_panel->GetModeCount(); i++)
+        Expected.push_back(m_panel->GetModeButton(i));
+    const std::vector<wxWindow*> Rest = {
+        m_probe.amsSidebandList(), m_probe.dsbSidebandList(),  m_probe.isbSidebandList(),
+        m_probe.cwToneEdit(),      m_probe.squelchEnabled(),   m_probe.squelchLevel(),
+        m_probe.filterEnabled(),   m_probe.filterLow(),        m_probe.filterHigh(),
+        m_probe.deemphasisEdit(),  m_probe.volumeSlider(),     m_probe.volumeEdit(),
+        m_probe.muteButton(),      m_probe.agcList(),          m_probe.gainEdit(),
+        m_probe.demBWEdit(),       m_probe.ddc2RBWList(),      m_panel->GetDDC2Spectrum(),
+        m_probe.audioRBWList(),    m_panel->GetAudioSpectrum()};
+    Expected.insert(Expected.end(), Rest.begin(), Rest.end());
+    std::vector<wxWindow*> Order;
+    for (wxWindow* Child : m_panel->GetChildren())
+        if (std::find(Expected.begin(), Expected.end(), Child) != Expected.end())
+            Order.push_back(Child);
+    EXPECT_EQ(Order, Expected);
 }
 
 TEST_F(RXPanelLayout, TheThreeAudioFilterEditsShareOneId)
