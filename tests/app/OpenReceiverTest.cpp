@@ -2,6 +2,7 @@
 // enumerator and device.
 #include "app/OpenReceiver.h"
 #include "app/AppFont.h"
+#include "app/LoadReceiverApi.h"
 #include "receiver/CreateInstance.h"
 #include "receiver/Receiver.h"
 #include "tests/app/DialogAnswerer.h"
@@ -189,3 +190,72 @@ TEST(OpenReceiverCalls, TheChosenIndexIsFetchedAfterTheSelector)
     TFakeDevice::SetNext(nullptr);
     TFakeEnumerator::SetNext(nullptr);
 }
+
+// The start-up with the fault library, loaded as the program loads its
+// library: each fault ends with its own message, after the dialogs it needs.
+struct TLibraryFault
+{
+    const char* Name;
+    const char* Faults;
+    std::vector<TDialogAnswerer::TAnswer> Answers;
+    TStrings Dialogs;
+    const char* Message; // null: opened
+};
+
+class OpenReceiverFaultTest : public testing::TestWithParam<TLibraryFault>
+{
+};
+
+TEST_P(OpenReceiverFaultTest, Flow)
+{
+    const TLibraryFault& Fault = GetParam();
+    AppFont.Create();
+    setenv("VESMER_API_LIBRARY", VESMER_FAULT_LIBRARY, 1);
+    setenv("VESMER_FAULTS", Fault.Faults, 1);
+    StartRecordingMessages();
+    ASSERT_TRUE(LoadReceiverApi());
+    TReceiver* Receiver = nullptr;
+    std::vector<std::string> Seen;
+    {
+        TDialogAnswerer Answerer(Fault.Answers);
+        Receiver = OpenReceiver();
+        Seen = Answerer.GetSeen();
+    }
+    const std::vector<TShownMessage> Messages = StopRecordingMessages();
+    unsetenv("VESMER_FAULTS");
+    unsetenv("VESMER_API_LIBRARY");
+    EXPECT_EQ(Seen, Fault.Dialogs);
+    if (Fault.Message)
+    {
+        EXPECT_EQ(Receiver, nullptr);
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].Text, Fault.Message);
+    }
+    else
+    {
+        ASSERT_NE(Receiver, nullptr);
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(Receiver->GetChannelCount(), 3u);
+    }
+    delete Receiver;
+    pfnCreateInstance = nullptr;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(, OpenReceiverFaultTest, testing::Values(
+    TLibraryFault{"NoEnumerator", "enumerator=fail", {}, {},
+                  "Failed to create device enumerator object!"},
+    TLibraryFault{"ReceiverFailsToOpen", "scans=R0001;open=fail", {}, {},
+                  "Failed to open receiver!"},
+    TLibraryFault{"DemoFailsToOpen", "demo=fail", {Demo}, {"none"},
+                  "Failed to open demo receiver!"},
+    TLibraryFault{"NoDDC1Types", "ddc=types0", {Demo}, {"none"},
+                  "Failed to open demo receiver!"},
+    TLibraryFault{"DDC1RateZero", "ddc=rate0", {Demo}, {"none"},
+                  "Failed to open demo receiver!"},
+    TLibraryFault{"DDC1WiderThanItsRate", "ddc=wide", {Demo}, {"none"},
+                  "Failed to open demo receiver!"},
+    TLibraryFault{"ReceiversAppearOnTheSecondScan", "scans=/R0001,R0002", {Retry, Choose(1)},
+                  {"none", "select(R0001,R0002)"}, nullptr}),
+    [](const testing::TestParamInfo<TLibraryFault>& Info) { return std::string(Info.param.Name); });
+// clang-format on
