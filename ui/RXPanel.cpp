@@ -48,30 +48,7 @@ int SidebandToSelection(int32_t Sideband)
 }
 } // namespace
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(TRXPanel, wxPanel)
-    EVT_COMBOBOX(6003, TRXPanel::OnComboBox)
-    EVT_COMBOBOX(6004, TRXPanel::OnComboBox)
-    EVT_COMBOBOX(6009, TRXPanel::OnComboBox)
-    EVT_COMBOBOX(6015, TRXPanel::OnComboBox)
-    EVT_COMBOBOX(6016, TRXPanel::OnComboBox)
-    EVT_COMBOBOX(6017, TRXPanel::OnComboBox)
-    EVT_TOGGLEBUTTON(6008, TRXPanel::OnToggleButton)
-    EVT_TOGGLEBUTTON(6013, TRXPanel::OnToggleButton)
-    EVT_TIMER(6005, TRXPanel::OnTimer)
-    EVT_NUMERIC_EDIT_CHANGED(5999, TRXPanel::OnNumericEdit)
-    EVT_NUMERIC_EDIT_CHANGED(6002, TRXPanel::OnNumericEdit)
-    EVT_NUMERIC_EDIT_CHANGED(6007, TRXPanel::OnNumericEdit)
-    EVT_NUMERIC_EDIT_CHANGED(6010, TRXPanel::OnNumericEdit)
-    EVT_NUMERIC_EDIT_CHANGED(6014, TRXPanel::OnNumericEdit)
-    EVT_NUMERIC_EDIT_CHANGED(6018, TRXPanel::OnNumericEdit)
-    EVT_SPECTRUM_TUNE(6000, TRXPanel::OnSpectrumTune)
-    EVT_SPECTRUM_TUNE(6001, TRXPanel::OnSpectrumTune)
-    EVT_COMMAND_SCROLL(6006, TRXPanel::OnVolumeScroll)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    wxToggleButton* TRXPanel::GetModeButton(unsigned Index) const
+wxToggleButton* TRXPanel::GetModeButton(unsigned Index) const
 {
     return Index < m_modeCount ? m_modeButtons[Index] : nullptr;
 }
@@ -468,3 +445,26 @@ void TRXPanel::SetAudioSpectrum(const float* Levels, uint32_t Count, uint32_t Wi
 {
     m_audioSpectrum->SetData(Levels, Count, Width, 0.0);
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(TRXPanel, wxPanel)
+    EVT_COMBOBOX(6003, TRXPanel::OnComboBox)
+    EVT_COMBOBOX(6004, TRXPanel::OnComboBox)
+    EVT_COMBOBOX(6009, TRXPanel::OnComboBox)
+    EVT_COMBOBOX(6015, TRXPanel::OnComboBox)
+    EVT_COMBOBOX(6016, TRXPanel::OnComboBox)
+    EVT_COMBOBOX(6017, TRXPanel::OnComboBox)
+    EVT_TOGGLEBUTTON(6008, TRXPanel::OnToggleButton)
+    EVT_TOGGLEBUTTON(6013, TRXPanel::OnToggleButton)
+    EVT_TIMER(6005, TRXPanel::OnTimer)
+    EVT_NUMERIC_EDIT_CHANGED(5999, TRXPanel::OnNumericEdit)
+    EVT_NUMERIC_EDIT_CHANGED(6002, TRXPanel::OnNumericEdit)
+    EVT_NUMERIC_EDIT_CHANGED(6007, TRXPanel::OnNumericEdit)
+    EVT_NUMERIC_EDIT_CHANGED(6010, TRXPanel::OnNumericEdit)
+    EVT_NUMERIC_EDIT_CHANGED(6014, TRXPanel::OnNumericEdit)
+    EVT_NUMERIC_EDIT_CHANGED(6018, TRXPanel::OnNumericEdit)
+    EVT_SPECTRUM_TUNE(6000, TRXPanel::OnSpectrumTune)
+    EVT_SPECTRUM_TUNE(6001, TRXPanel::OnSpectrumTune)
+    EVT_COMMAND_SCROLL(6006, TRXPanel::OnVolumeScroll)
+wxEND_EVENT_TABLE()
+// clang-format on
