@@ -2,29 +2,45 @@
 
 #include "vesmerapi/TDDCTypes.h"
 
+#include <volk/volk.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
 
-// Stream units to integers, saturating: a DDC1 sample beyond full scale clips.
+// Stream units to integers, saturating: a DDC1 sample beyond full scale clips. Ten
+// million values a second at the widest type: the conversions run four at a time.
 void ToIntegers(const std::complex<float>* In, uint32_t Count, int16_t* Out)
 {
-    const float* Values = reinterpret_cast<const float*>(In);
-    for (uint32_t Index = 0; Index < 2 * Count; ++Index)
-        Out[Index] = static_cast<int16_t>(
-            std::clamp(std::nearbyint(Values[Index] * 32768.0f), -32768.0f, 32767.0f));
+    // The library's kernel clamps to the 16-bit range exactly before it packs.
+    volk_32f_s32f_convert_16i(Out, reinterpret_cast<const float*>(In), 32768.0f, 2 * Count);
 }
 
 void ToIntegers(const std::complex<float>* In, uint32_t Count, int32_t* Out)
 {
-    // 2147483520 is the largest float below 2^31.
+    // 2147483520 is the largest float below 2^31; 2^31 itself would wrap to the most
+    // negative integer, as the library's own 32-bit kernel lets it.
+    constexpr float Low = -2147483648.0f, High = 2147483520.0f, Scale = 2147483648.0f;
     const float* Values = reinterpret_cast<const float*>(In);
-    for (uint32_t Index = 0; Index < 2 * Count; ++Index)
-        Out[Index] = static_cast<int32_t>(
-            std::clamp(Values[Index] * 2147483648.0f, -2147483648.0f, 2147483520.0f));
+    uint32_t Index = 0;
+#ifdef __SSE2__
+    const __m128 Scales = _mm_set1_ps(Scale), Lows = _mm_set1_ps(Low), Highs = _mm_set1_ps(High);
+    for (; Index + 4 <= 2 * Count; Index += 4)
+    {
+        const __m128 Scaled = _mm_mul_ps(_mm_loadu_ps(Values + Index), Scales);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + Index),
+                         _mm_cvtps_epi32(_mm_max_ps(_mm_min_ps(Scaled, Highs), Lows)));
+    }
+#endif
+    for (; Index < 2 * Count; ++Index)
+        Out[Index] =
+            static_cast<int32_t>(std::nearbyint(std::clamp(Values[Index] * Scale, Low, High)));
 }
 
 } // namespace
@@ -57,11 +73,17 @@ bool TDDCStream::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& Front
         m_requests.Centre = Centre;
         m_requests.FrontEnd = FrontEnd;
     }
+    // Without decimation a channel only mixes and needs no shared front (which then
+    // refuses to be configured).
+    const bool Shared =
+        m_channelizer.Configure(Ddc1.SampleRate, Ddc2.SampleRate, Ddc2.Bandwidth, MaxStep);
+    m_channelsIdle = true;
     uint32_t MaxDDC2 = 0, MaxAudio = 0;
     for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
     {
         TChannelProcessor& Processor = m_processors[Channel];
-        if (!Processor.Configure(Ddc1.SampleRate, Ddc2.SampleRate, Ddc2.Bandwidth, MaxStep))
+        if (!Processor.Configure(Ddc1.SampleRate, Ddc2.SampleRate, Ddc2.Bandwidth, MaxStep,
+                                 Shared ? &m_channelizer : nullptr))
             return false;
         Processor.SetVoltsPerUnit(m_synth.GetVoltsPerUnit());
         MaxDDC2 = std::max(MaxDDC2, Processor.GetMaxDDC2Output(MaxStep));
@@ -199,14 +221,30 @@ void TDDCStream::Step()
                                              m_synth.GetBitsPerSample());
             m_ddc1Fill = 0;
         }
+        bool Idle = true;
+        for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
+            Idle = Idle && m_streams[Channel].Ddc2Block == 0 && m_streams[Channel].AudioBlock == 0;
+        uint32_t Blocks = 0;
+        if (!Idle && m_channelizer.IsConfigured())
+        {
+            // After a pause the front's overlap holds old signal.
+            if (m_channelsIdle)
+                m_channelizer.Reset();
+            Blocks = m_channelizer.Process(m_chunk.data(), Count);
+        }
+        m_channelsIdle = Idle;
         for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
         {
             const TChannelStream& Stream = m_streams[Channel];
             if (Stream.Ddc2Block == 0 && Stream.AudioBlock == 0)
                 continue;
             uint32_t Ddc2Count = 0, AudioCount = 0;
-            m_processors[Channel].Process(m_chunk.data(), Count, m_ddc2Out.data(), &Ddc2Count,
-                                          m_audioOut.data(), &AudioCount);
+            if (m_channelizer.IsConfigured())
+                m_processors[Channel].ProcessShared(m_channelizer, Blocks, m_ddc2Out.data(),
+                                                    &Ddc2Count, m_audioOut.data(), &AudioCount);
+            else
+                m_processors[Channel].Process(m_chunk.data(), Count, m_ddc2Out.data(), &Ddc2Count,
+                                              m_audioOut.data(), &AudioCount);
             Deliver(Channel, Callback, Ddc2Count, AudioCount);
         }
         Done += Count;

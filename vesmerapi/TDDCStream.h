@@ -16,6 +16,7 @@
 #include "vesmerapi/TDDC1Synth.h"
 #include "vesmerapi/TFrontEnd.h"
 #include "vesmerapi/channel/TChannelProcessor.h"
+#include "vesmerapi/channel/TChannelizer.h"
 
 #include <atomic>
 #include <complex>
@@ -88,6 +89,8 @@ private:
     uint32_t m_channelCount;
     std::atomic<IVesmerDeviceCallback*> m_callback{nullptr};
     TDDC1Synth m_synth;
+    TChannelizer m_channelizer; // the channels' shared front, when DDC2 decimates
+    bool m_channelsIdle = true; // no channel ran in the last step
     std::unique_ptr<TChannelProcessor[]> m_processors;
     std::unique_ptr<TChannelStream[]> m_streams;
     uint32_t m_blockSamples = 0;

@@ -134,16 +134,16 @@ TEST(AGC, SmallRetuneOnTheSameSignalNeitherJumpsNorBlips)
 {
     for (const TAGCSetting& Setting : Settings)
     {
+        // AM on the 15 MHz station: its 1 kHz tone keeps its level wherever the carrier
+        // lies in the passband.
         THarness Harness(15000000, Setting);
         TChannelProcessor& Channel = Harness.GetChannel();
-        Channel.SetDDC2Frequency(120000);
-        Channel.SetDemodulatorMode(VESMER_MODE_USB);
-        Channel.SetDemodulatorFilterBandwidth(3000);
+        Channel.SetDemodulatorMode(VESMER_MODE_AM);
+        Channel.SetDemodulatorFilterBandwidth(8000);
         Harness.Run(3.0);
         const size_t Window = AudioRate / 50;
         const double Before = Harness.Level(Harness.Now() - 10 * Window, 10 * Window);
-        // The tones move from 700 and 1900 Hz to 600 and 1800 Hz, inside the passband.
-        Channel.SetDDC2Frequency(120100);
+        Channel.SetDDC2Frequency(100);
         const size_t Change = Harness.Now();
         Harness.Run(1.0);
         for (size_t From = Change; From + Window <= Harness.Now(); From += Window)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/vesmerapi_channel/ChannelTestSignals.h"
+#include "vesmerapi/channel/TChannelTap.h"
+#include "vesmerapi/channel/TChannelizer.h"
 #include "vesmerapi/channel/TDDC2.h"
 
 using namespace ChannelTest;
@@ -26,12 +28,28 @@ const TRates RateTable[] = {
     {350000, 50000, 40000},
 };
 
+// The two down-converters: a channel's own decimating filters, and a tap of the
+// transform shared by the channels.
+enum class TPath
+{
+    Own,
+    Shared
+};
+
 // Output of Seconds of a unit tone at Offset from the DDC2 frequency, settling skipped.
-std::vector<std::complex<float>> Convert(const TRates& Rates, double Offset)
+std::vector<std::complex<float>> Convert(const TRates& Rates, double Offset, TPath Path)
 {
     constexpr int32_t Centre = -123456;
     constexpr uint32_t Chunk = 4096;
     TDDC2 Ddc2;
+    TChannelizer Channelizer;
+    TChannelTap Tap;
+    if (Path == TPath::Shared)
+    {
+        EXPECT_TRUE(Channelizer.Configure(Rates.Input, Rates.Output, Rates.Bandwidth, Chunk));
+        EXPECT_TRUE(Tap.Configure(Channelizer));
+        Tap.SetFrequency(Centre);
+    }
     EXPECT_TRUE(Ddc2.Configure(Rates.Input, Rates.Output, Rates.Bandwidth, Chunk));
     Ddc2.SetFrequency(Centre);
     std::vector<std::complex<float>> In(Chunk);
@@ -44,8 +62,18 @@ std::vector<std::complex<float>> Convert(const TRates& Rates, double Offset)
             In[i] = std::polar(
                 1.0f, static_cast<float>(
                           std::fmod(TwoPi * (Centre + Offset) * (Start + i) / Rates.Input, TwoPi)));
-        const uint32_t Made = Ddc2.Process(In.data(), Chunk, Out.data());
-        EXPECT_LE(Made, Ddc2.GetMaxOutput(Chunk));
+        uint32_t Made = 0;
+        if (Path == TPath::Own)
+        {
+            Made = Ddc2.Process(In.data(), Chunk, Out.data());
+            EXPECT_LE(Made, Ddc2.GetMaxOutput(Chunk));
+        }
+        else
+        {
+            Out.resize(Channelizer.GetMaxOutput(Chunk));
+            Made = Tap.Process(Channelizer, Channelizer.Process(In.data(), Chunk), Out.data());
+            EXPECT_LE(Made, Channelizer.GetMaxOutput(Chunk));
+        }
         All.insert(All.end(), Out.begin(), Out.begin() + Made);
     }
     return After(All, 0.02, Rates.Output);
@@ -55,36 +83,40 @@ std::vector<std::complex<float>> Convert(const TRates& Rates, double Offset)
 
 TEST(DDC2, PassbandIsFlatAtUnityGain)
 {
-    for (const TRates& Rates : RateTable)
-        for (double Fraction : {0.0, 0.3, -0.55, 0.95, -0.95})
-        {
-            const double Offset = Fraction * Rates.Bandwidth / 2.0;
-            const auto Out = Convert(Rates, Offset);
-            const double Gain = ToDB(ComplexToneAmplitude(Out, Offset, Rates.Output));
-            EXPECT_NEAR(Gain, 0.0, 0.1)
-                << Rates.Input << " -> " << Rates.Output << " at " << Offset << " Hz";
-            // The tone lands where it belongs and nowhere else.
-            EXPECT_LT(10.0 * std::log10(MeanPower(Out)), Gain + 0.01);
-        }
+    for (TPath Path : {TPath::Own, TPath::Shared})
+        for (const TRates& Rates : RateTable)
+            for (double Fraction : {0.0, 0.3, -0.55, 0.95, -0.95, 1.0, -1.0})
+            {
+                const double Offset = Fraction * Rates.Bandwidth / 2.0;
+                const auto Out = Convert(Rates, Offset, Path);
+                const double Gain = ToDB(ComplexToneAmplitude(Out, Offset, Rates.Output));
+                EXPECT_NEAR(Gain, 0.0, 0.1) << Rates.Input << " -> " << Rates.Output << " at "
+                                            << Offset << " Hz, path " << int(Path);
+                // The tone lands where it belongs and nowhere else.
+                EXPECT_LT(10.0 * std::log10(MeanPower(Out)), Gain + 0.01);
+            }
 }
 
 TEST(DDC2, RejectsEverythingThatWouldFoldIntoTheBand)
 {
-    for (const TRates& Rates : RateTable)
-    {
-        // Tones whose aliases fall inside the bandwidth: just past the first image on
-        // either side, further images, and one far out in the input band.
-        const double R = Rates.Output;
-        const double FirstImage = R - Rates.Bandwidth / 2.0;
-        const double Far = std::floor(0.41 * Rates.Input / R) * R + 0.2 * R;
-        for (double Offset : {FirstImage + 1000.0, -FirstImage - 1000.0, 1.3 * R, -2.7 * R, Far})
+    for (TPath Path : {TPath::Own, TPath::Shared})
+        for (const TRates& Rates : RateTable)
         {
-            const auto Out = Convert(Rates, Offset);
-            // A tone leaves nothing but its alias, so the total power is what folded in.
-            EXPECT_LT(10.0 * std::log10(MeanPower(Out)), -80.0)
-                << Rates.Input << " -> " << Rates.Output << " at " << Offset << " Hz";
+            // Tones whose aliases fall inside the bandwidth: just past the first image on
+            // either side, further images, and one far out in the input band.
+            const double R = Rates.Output;
+            const double FirstImage = R - Rates.Bandwidth / 2.0;
+            const double Far = std::floor(0.41 * Rates.Input / R) * R + 0.2 * R;
+            for (double Offset :
+                 {FirstImage + 1000.0, -FirstImage - 1000.0, 1.3 * R, -2.7 * R, Far})
+            {
+                const auto Out = Convert(Rates, Offset, Path);
+                // A tone leaves nothing but its alias, so the total power is what folded in.
+                EXPECT_LT(10.0 * std::log10(MeanPower(Out)), -80.0)
+                    << Rates.Input << " -> " << Rates.Output << " at " << Offset << " Hz, path "
+                    << int(Path);
+            }
         }
-    }
 }
 
 TEST(DDC2, ChoosesStagesThatMultiplyToTheRatio)

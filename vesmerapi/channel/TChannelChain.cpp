@@ -32,10 +32,20 @@ TChannelChain::TChannelChain(TChannelProcessor::TMeters& Meters)
 
 bool TChannelChain::Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRate,
                               uint32_t Ddc2Bandwidth, uint32_t MaxInput,
-                              const TChannelProcessor::TSettings& Settings)
+                              const TChannelProcessor::TSettings& Settings,
+                              const TChannelizer* Shared)
 {
     if (!m_ddc2.Configure(Ddc1SampleRate, Ddc2SampleRate, Ddc2Bandwidth, MaxInput))
         return false;
+    m_shared = nullptr;
+    if (Shared != nullptr && Shared->IsConfigured())
+    {
+        if (Shared->GetInputRate() != Ddc1SampleRate ||
+            Shared->GetInputRate() / Shared->GetDecimation() != Ddc2SampleRate ||
+            !m_tap.Configure(*Shared))
+            return false;
+        m_shared = Shared;
+    }
     if (!m_resampler.Configure(Ddc2SampleRate, AudioRate))
         return false;
     m_ddc2Rate = Ddc2SampleRate;
@@ -53,7 +63,7 @@ bool TChannelChain::Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRate,
         if (!Demodulator->Configure(Rate))
             return false;
     m_agc.Configure(AudioRate);
-    const uint32_t MaxDdc2 = m_ddc2.GetMaxOutput(MaxInput);
+    const uint32_t MaxDdc2 = GetMaxDDC2Output(MaxInput);
     const uint32_t MaxAudio = m_resampler.GetMaxOutput(MaxDdc2);
     if (!m_audioFilter.Configure(AudioRate, MaxAudio))
         return false;
@@ -71,6 +81,7 @@ bool TChannelChain::Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRate,
 void TChannelChain::Reset()
 {
     m_ddc2.Reset();
+    m_tap.Reset();
     m_passband.Reset();
     m_meter.Reset();
     for (TDemodulator* Demodulator :
@@ -166,7 +177,10 @@ void TChannelChain::Apply(const TChannelProcessor::TSettings& S)
 {
     TChannelProcessor::TSettings& Old = m_applied;
     if (S.Ddc2Frequency != Old.Ddc2Frequency)
+    {
         m_ddc2.SetFrequency(S.Ddc2Frequency);
+        m_tap.SetFrequency(S.Ddc2Frequency);
+    }
     if (S.DemodulatorFrequency != Old.DemodulatorFrequency || S.Mode != Old.Mode)
     {
         const double Step = -2.0 * std::numbers::pi * S.DemodulatorFrequency / m_ddc2Rate;
@@ -207,9 +221,15 @@ void TChannelChain::Apply(const TChannelProcessor::TSettings& S)
         m_applied.Mode = Mode;
 }
 
+uint32_t TChannelChain::GetMaxDDC2Output(uint32_t Count) const
+{
+    const uint32_t Own = m_ddc2.GetMaxOutput(Count);
+    return m_shared ? std::max(Own, m_shared->GetMaxOutput(Count)) : Own;
+}
+
 uint32_t TChannelChain::GetMaxAudioOutput(uint32_t Count) const
 {
-    return m_resampler.GetMaxOutput(m_ddc2.GetMaxOutput(Count));
+    return m_resampler.GetMaxOutput(GetMaxDDC2Output(Count));
 }
 
 uint32_t TChannelChain::ProcessDDC2(const std::complex<float>* Ddc2, uint32_t Count, float* Audio)
@@ -239,6 +259,20 @@ uint32_t TChannelChain::ProcessDDC2(const std::complex<float>* Ddc2, uint32_t Co
         Audio[i] = std::clamp(Audio[i], -1.0f, 1.0f);
     m_meters.CurrentGain.store(m_agc.GetGainDB(), std::memory_order_relaxed);
     return Written;
+}
+
+void TChannelChain::ProcessShared(const TChannelizer& Shared, uint32_t Blocks,
+                                  std::complex<float>* Ddc2, uint32_t* Ddc2Count, float* Audio,
+                                  uint32_t* AudioCount)
+{
+    // Blocks come from at most MaxInput samples, so the outputs fit the bounds.
+    std::complex<float>* Ddc2Out = Ddc2 ? Ddc2 : m_ddc2Spare.data();
+    const uint32_t Made = m_tap.Process(Shared, Blocks, Ddc2Out);
+    const uint32_t Heard = ProcessDDC2(Ddc2Out, Made, Audio ? Audio : m_audioSpare.data());
+    if (Ddc2Count)
+        *Ddc2Count = Ddc2 ? Made : 0;
+    if (AudioCount)
+        *AudioCount = Audio ? Heard : 0;
 }
 
 void TChannelChain::Process(const std::complex<float>* Input, uint32_t Count,

@@ -11,6 +11,8 @@
 #include "vesmerapi/channel/TAGC.h"
 #include "vesmerapi/channel/TAudioFilter.h"
 #include "vesmerapi/channel/TChannelProcessor.h"
+#include "vesmerapi/channel/TChannelTap.h"
+#include "vesmerapi/channel/TChannelizer.h"
 #include "vesmerapi/channel/TDDC2.h"
 #include "vesmerapi/channel/TDemodulatorAM.h"
 #include "vesmerapi/channel/TDemodulatorCW.h"
@@ -30,14 +32,17 @@ public:
 
     // Off the streaming path.
     bool Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRate, uint32_t Ddc2Bandwidth,
-                   uint32_t MaxInput, const TChannelProcessor::TSettings& Settings);
+                   uint32_t MaxInput, const TChannelProcessor::TSettings& Settings,
+                   const TChannelizer* Shared);
     void Reset();
     // Streaming thread.
     void Apply(const TChannelProcessor::TSettings& Settings);
     void Retake() { m_agc.Retake(); }
+    void ProcessShared(const TChannelizer& Shared, uint32_t Blocks, std::complex<float>* Ddc2,
+                       uint32_t* Ddc2Count, float* Audio, uint32_t* AudioCount);
     void Process(const std::complex<float>* Input, uint32_t Count, std::complex<float>* Ddc2,
                  uint32_t* Ddc2Count, float* Audio, uint32_t* AudioCount);
-    uint32_t GetMaxDDC2Output(uint32_t Count) const { return m_ddc2.GetMaxOutput(Count); }
+    uint32_t GetMaxDDC2Output(uint32_t Count) const;
     uint32_t GetMaxAudioOutput(uint32_t Count) const;
 
 private:
@@ -52,6 +57,8 @@ private:
     uint32_t m_ddc2Rate = 1;
     uint32_t m_maxInput = 0;
     TDDC2 m_ddc2;
+    const TChannelizer* m_shared = nullptr; // the channels' shared front, if any
+    TChannelTap m_tap;                      // this channel's band of it
     TFastFilter m_passband;
     TSignalMeter m_meter;
     TDemodulatorAM m_am;

@@ -10,7 +10,8 @@ TChannelProcessor::TChannelProcessor() = default;
 TChannelProcessor::~TChannelProcessor() = default;
 
 bool TChannelProcessor::Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRate,
-                                  uint32_t Ddc2Bandwidth, uint32_t MaxInput)
+                                  uint32_t Ddc2Bandwidth, uint32_t MaxInput,
+                                  const TChannelizer* Shared)
 {
     m_chain.reset();
     if (Ddc2SampleRate == 0 || Ddc1SampleRate % Ddc2SampleRate != 0 || Ddc2Bandwidth == 0 ||
@@ -23,7 +24,8 @@ bool TChannelProcessor::Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRa
         m_appliedVersion = m_settingsVersion.load(std::memory_order_relaxed);
     }
     auto Chain = std::make_unique<TChannelChain>(m_meters);
-    if (!Chain->Configure(Ddc1SampleRate, Ddc2SampleRate, Ddc2Bandwidth, MaxInput, Settings))
+    if (!Chain->Configure(Ddc1SampleRate, Ddc2SampleRate, Ddc2Bandwidth, MaxInput, Settings,
+                          Shared))
         return false;
     m_decimation = Ddc1SampleRate / Ddc2SampleRate;
     m_ddc2SampleRate = Ddc2SampleRate;
@@ -140,8 +142,28 @@ void TChannelProcessor::Process(const std::complex<float>* Input, uint32_t Count
         *Ddc2Count = 0;
     if (AudioCount)
         *AudioCount = 0;
-    if (!m_chain || !Input)
+    if (!Input || !TakeSettings())
         return;
+    m_chain->Process(Input, Count, Ddc2, Ddc2Count, Audio, AudioCount);
+}
+
+void TChannelProcessor::ProcessShared(const TChannelizer& Shared, uint32_t Blocks,
+                                      std::complex<float>* Ddc2, uint32_t* Ddc2Count, float* Audio,
+                                      uint32_t* AudioCount)
+{
+    if (Ddc2Count)
+        *Ddc2Count = 0;
+    if (AudioCount)
+        *AudioCount = 0;
+    if (!TakeSettings())
+        return;
+    m_chain->ProcessShared(Shared, Blocks, Ddc2, Ddc2Count, Audio, AudioCount);
+}
+
+bool TChannelProcessor::TakeSettings()
+{
+    if (!m_chain)
+        return false;
     // Take new settings only if no setter holds the lock right now; otherwise they
     // apply from the next block, and the streaming thread never waits.
     const uint32_t Version = m_settingsVersion.load(std::memory_order_acquire);
@@ -156,7 +178,7 @@ void TChannelProcessor::Process(const std::complex<float>* Input, uint32_t Count
             m_chain->Apply(Settings);
         }
     }
-    m_chain->Process(Input, Count, Ddc2, Ddc2Count, Audio, AudioCount);
+    return true;
 }
 
 void TChannelProcessor::OnDDC1Retuned()

@@ -39,6 +39,7 @@
 #include <mutex>
 
 class TChannelChain;
+class TChannelizer;
 
 class TChannelProcessor
 {
@@ -53,8 +54,10 @@ public:
 
     // Off the streaming path (may allocate). Ddc1SampleRate is a whole multiple of
     // Ddc2SampleRate. MaxInput: the largest DDC1 block Process will be given.
+    // Shared, when given, is the channels' common front (TChannelizer), configured for
+    // the same rates and MaxInput and outliving the processor; it serves ProcessShared.
     bool Configure(uint32_t Ddc1SampleRate, uint32_t Ddc2SampleRate, uint32_t Ddc2Bandwidth,
-                   uint32_t MaxInput);
+                   uint32_t MaxInput, const TChannelizer* Shared = nullptr);
     // Clears filter state and meters (stream start).
     void Reset();
 
@@ -84,6 +87,10 @@ public:
     // GetMaxAudioOutput(Count). No allocation.
     void Process(const std::complex<float>* Input, uint32_t Count, std::complex<float>* Ddc2,
                  uint32_t* Ddc2Count, float* Audio, uint32_t* AudioCount);
+    // The same from the blocks the shared front made of the last Count DDC1 samples it
+    // took (the processor must have been configured with it).
+    void ProcessShared(const TChannelizer& Shared, uint32_t Blocks, std::complex<float>* Ddc2,
+                       uint32_t* Ddc2Count, float* Audio, uint32_t* AudioCount);
     uint32_t GetMaxDDC2Output(uint32_t Count) const;
     uint32_t GetMaxAudioOutput(uint32_t Count) const;
 
@@ -140,6 +147,7 @@ public:
 
 private:
     template <typename TChange> void Change(TChange&& Apply);
+    bool TakeSettings(); // false while unconfigured
 
     mutable std::mutex m_settingsLock;
     TSettings m_settings; // under m_settingsLock
