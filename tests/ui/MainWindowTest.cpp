@@ -411,7 +411,17 @@ TEST_F(MainWindowTest, UnknownChangeCodesChangeNothing)
         PumpEvents();
         EXPECT_EQ(Snapshot(m_window), Before) << Code;
     }
-    EXPECT_EQ(m_device.GetCalls(), std::vector<std::string>());
+    // The panels' measurement timers may tick meanwhile and read their
+    // measurements; nothing else may reach the device.
+    std::vector<std::string> Calls = m_device.GetCalls();
+    std::erase_if(Calls,
+                  [](const std::string& Call)
+                  {
+                      return Call.starts_with("GetSignalLevel(") ||
+                             Call.starts_with("GetDemodulatorState(") ||
+                             Call.starts_with("GetCurrentGain(");
+                  });
+    EXPECT_EQ(Calls, std::vector<std::string>());
 }
 
 TEST_F(MainWindowTest, SwitchingItselfOffWarnsOnce)
