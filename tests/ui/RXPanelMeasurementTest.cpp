@@ -144,9 +144,10 @@ TEST_F(RXPanelMeasurements, SquelchSilencesBelowTheThresholdUntilSwitchedOff)
     m_receiver->AudioStreamCallback(nullptr, 0, nullptr, Samples, 16);
     EXPECT_EQ(m_listener.GetAudio().Levels, std::vector<float>(16, 0.0f));
 
-    // Switching the squelch off releases the channel at the next tick.
-    Click(m_probe.squelchEnabled());
+    // Switching the squelch off releases the channel at the next tick
+    // (the timer's own, while the click is handled, or this one).
     m_listener.Changes.clear();
+    Click(m_probe.squelchEnabled());
     m_panel->UpdateMeasurements();
     EXPECT_FALSE(m_panel->IsSquelchShown());
     EXPECT_TRUE(m_probe.squelchText()->GetLabel().empty());
