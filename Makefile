@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 SUDO    := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 CTEST   := ctest --output-on-failure --no-tests=error -j $(JOBS)
-PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev xvfb xauth \
+PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libcairo2-dev xvfb xauth \
             libasound2-dev alsa-utils libliquid-dev libvolk2-dev libfftw3-dev \
             libgtest-dev libgmock-dev libbenchmark-dev imagemagick xdotool \
             libgtk-3-dev libx11-dev

@@ -2,14 +2,11 @@
 
 #include "ui/FormatFrequency.h"
 #include "ui/SpectrumScale.h"
-#include "ui/TraceReduction.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
-#include <wx/graphics.h>
 
 const wxEventType EVT_SPECTRUM_DATA = wxNewEventType();
 
@@ -63,7 +60,7 @@ wxEND_EVENT_TABLE()
       m_relative(false), m_pixelsPerHz(0), m_hzPerPixel(0), m_frequencyStep(0), m_pixelsPerDb(0),
       m_levelStep(0), m_mutex(wxMUTEX_RECURSIVE), m_levelCount(0), m_eventPending(false),
       m_levelsValid(false), m_dataWidth(0), m_dataOffset(0), m_pointsValid(false), m_pointCount(0),
-      m_drawCount(0), m_dragging(false), m_backgroundValid(false), m_backgroundEnabled(false)
+      m_spanCount(0), m_dragging(false), m_backgroundValid(false), m_backgroundEnabled(false)
 {
     UpdateLayout();
 }
@@ -221,8 +218,12 @@ void TSpectrum::UpdatePoints()
     if (m_pointCount != static_cast<int32_t>(m_levelCount))
     {
         m_points.reset(new wxPoint[m_levelCount]);
-        m_drawPoints.reset(new wxPoint[m_levelCount]);
         m_pointCount = m_levelCount;
+    }
+    if (m_spanCount != m_plotRect.GetWidth())
+    {
+        m_spans.reset(new TTraceSpan[m_plotRect.GetWidth()]);
+        m_spanCount = m_plotRect.GetWidth();
     }
 
     const double X0 = std::trunc(-m_dataOffset * m_pixelsPerHz);
@@ -234,7 +235,7 @@ void TSpectrum::UpdatePoints()
         m_points[I].x = ToPixel(Left + X0 + I * Dx);
         m_points[I].y = ToPixel(Bottom - (m_levels[I] - m_minLevel) * m_pixelsPerDb);
     }
-    m_drawCount = ReduceTrace(m_points.get(), m_pointCount, m_drawPoints.get());
+    RasteriseTrace(m_points.get(), m_pointCount, m_plotRect, m_spans.get());
     m_pointsValid = true;
 }
 
@@ -373,25 +374,22 @@ void TSpectrum::DrawLevelScale(wxDC& Dc)
     }
 }
 
-void TSpectrum::DrawTrace(wxDC& Dc)
+void TSpectrum::DrawTrace()
 {
-    // The trace is a crisp one-pixel line. Antialiased, the toolkit's stroke of
-    // a dense noisy polyline costs tens of milliseconds even for the reduced
-    // trace; aliased it is a few, and a pixel is either on the line or not.
-    // It stays one stroke: pieces end in caps instead of joins, and the
-    // rasteriser then lights different pixels where the line turns back.
-    wxGraphicsContext* Context = Dc.GetGraphicsContext();
-    wxAntialiasMode Antialias = wxANTIALIAS_DEFAULT;
-    if (Context != nullptr)
+    // The crisp one-pixel line through every level, as spans worked out when
+    // the block arrived. Having the toolkit stroke it instead costs several
+    // milliseconds a paint for the very same pixels.
+    const uint32_t Pixel = TPixelBuffer::ToPixel(TraceColour);
+    const int Left = m_plotRect.GetLeft();
+    // A tiny window still has a 10 x 10 plot, which may reach past its edges.
+    const wxSize Size = m_frame.GetSize();
+    const int Columns = std::min(m_spanCount, Size.x - Left);
+    for (int32_t I = 0; I < Columns; ++I)
     {
-        Antialias = Context->GetAntialiasMode();
-        Context->SetAntialiasMode(wxANTIALIAS_NONE);
+        const int Bottom = std::min(m_spans[I].Bottom, Size.y - 1);
+        for (int Y = std::max(m_spans[I].Top, 0); Y <= Bottom; ++Y)
+            m_frame.GetRow(Y)[Left + I] = Pixel;
     }
-    Dc.SetPen(wxPen(TraceColour, 1, wxPENSTYLE_SOLID));
-    if (m_drawCount > 1)
-        Dc.DrawLines(m_drawCount, m_drawPoints.get());
-    if (Context != nullptr)
-        Context->SetAntialiasMode(Antialias);
 }
 
 void TSpectrum::DrawCaption(wxDC& Dc)
@@ -444,12 +442,9 @@ void TSpectrum::UpdateBackground()
     if (m_backgroundValid && m_background.IsOk() && m_background.GetSize() == Client &&
         m_backgroundEnabled == Enabled && m_backgroundFont == GetFont())
         return;
-    if (!m_background.IsOk() || m_background.GetSize() != Client)
-        m_background.Create(std::max(Client.x, 1), std::max(Client.y, 1));
-    {
-        wxMemoryDC Dc(m_background);
-        DrawBackground(Dc);
-    }
+    m_background.SetSize(Client);
+    m_frame.SetSize(Client);
+    m_background.Draw([this](wxDC& Dc) { DrawBackground(Dc); });
     m_backgroundEnabled = Enabled;
     m_backgroundFont = GetFont();
     m_backgroundValid = true;
@@ -458,16 +453,16 @@ void TSpectrum::UpdateBackground()
 void TSpectrum::OnPaint(wxPaintEvent&)
 {
     UpdateBackground();
-    wxBufferedPaintDC Dc(this, wxBUFFER_CLIENT_AREA);
-    Dc.DrawBitmap(m_background, 0, 0, false);
-
-    if (m_pointsValid && IsEnabled() && m_drawCount > 0)
-    {
-        Dc.SetClippingRegion(m_plotRect);
-        DrawTrace(Dc);
-        Dc.DestroyClippingRegion();
-    }
-    DrawCaption(Dc);
+    // GTK 3 composes every paint off-screen already; a buffer of our own on
+    // top of that would only add a copy.
+    std::unique_ptr<wxDC> Dc(wxAutoBufferedPaintDCFactory(this));
+    m_frame.CopyFrom(m_background);
+    if (m_pointsValid && IsEnabled())
+        DrawTrace();
+    // The caption goes over the trace, drawn like the scales' text.
+    if (!m_caption.empty())
+        m_frame.Draw([this](wxDC& Dc) { DrawCaption(Dc); });
+    m_frame.Show(*Dc);
 }
 
 void TSpectrum::OnSize(wxSizeEvent&)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/PixelBuffer.h"
 #include "ui/SpectrumTuneEvent.h"
+#include "ui/TraceSpans.h"
 
 #include <cstdint>
 #include <memory>
-#include <wx/bitmap.h>
 #include <wx/panel.h>
 #include <wx/thread.h>
 
@@ -80,7 +81,7 @@ private:
     void DrawBand(wxDC& Dc, int& TuneX);
     void DrawFrequencyScale(wxDC& Dc);
     void DrawLevelScale(wxDC& Dc);
-    void DrawTrace(wxDC& Dc);
+    void DrawTrace();
     void DrawCaption(wxDC& Dc);
 
     void OnPaint(wxPaintEvent& Event);
@@ -121,14 +122,15 @@ private:
     bool m_pointsValid;
     std::unique_ptr<wxPoint[]> m_points;
     int32_t m_pointCount;
-    // The trace as drawn: m_points with each pixel column's run cut down to
-    // its ends and extremes (same pixels, far fewer segments).
-    std::unique_ptr<wxPoint[]> m_drawPoints;
-    int32_t m_drawCount;
+    // The trace as drawn: the rows it lights in each column of the plot.
+    std::unique_ptr<TTraceSpan[]> m_spans;
+    int32_t m_spanCount;
     bool m_dragging;
     // Everything but the trace and the caption, drawn again only when what it
-    // shows changes: a new block repaints just the trace over it.
-    wxBitmap m_background;
+    // shows changes: a paint copies it into the frame and writes the trace's
+    // pixels over it.
+    TPixelBuffer m_background;
+    TPixelBuffer m_frame;
     bool m_backgroundValid;
     bool m_backgroundEnabled;
     wxFont m_backgroundFont;

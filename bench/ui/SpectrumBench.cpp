@@ -2,7 +2,7 @@
 // resolution) on a 740-pixel-wide spectrum display. It needs a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/ui/bench_spectrum
 #include "ui/Spectrum.h"
-#include "ui/TraceReduction.h"
+#include "ui/TraceSpans.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -67,7 +67,7 @@ void BM_Paint(benchmark::State& State)
 BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond);
 
 // The same paint without a trace: the kept background (scales, band and tune
-// line), the caption and the buffer.
+// line) copied into the frame, the frame shown, the caption.
 void BM_PaintWithoutTrace(benchmark::State& State)
 {
     Spectrum->Clear();
@@ -76,16 +76,14 @@ void BM_PaintWithoutTrace(benchmark::State& State)
 }
 BENCHMARK(BM_PaintWithoutTrace)->Unit(benchmark::kMillisecond);
 
-// The trace alone: one stroke through every level, antialiased as the
-// toolkit draws by default or aliased, against the reduced aliased trace that
-// the paint draws (the same pixels as the aliased stroke through every level).
-void DrawTrace(benchmark::State& State, bool Reduce, bool Antialias)
+// What the paint replaced: the toolkit stroking one crisp line through every
+// level (the same pixels as the trace), antialiased as it draws by default or
+// aliased.
+void StrokeTrace(benchmark::State& State, bool Antialias)
 {
     Feed();
     wxTheApp->ProcessPendingEvents();
     const int Count = Spectrum->GetPointCount();
-    std::vector<wxPoint> Reduced(Count);
-    Reduced.resize(ReduceTrace(Spectrum->GetPoints(), Count, Reduced.data()));
     const wxSize Size = Spectrum->GetClientSize();
     wxBitmap Bitmap(Size.x, Size.y, 24);
     for (auto _ : State)
@@ -96,41 +94,37 @@ void DrawTrace(benchmark::State& State, bool Reduce, bool Antialias)
             Dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
         Dc.SetClippingRegion(Spectrum->GetPlotRect());
         Dc.SetPen(wxPen(wxColour(48, 224, 0), 1, wxPENSTYLE_SOLID));
-        if (Reduce)
-            Dc.DrawLines(Reduced.size(), Reduced.data());
-        else
-            Dc.DrawLines(Count, Spectrum->GetPoints());
+        Dc.DrawLines(Count, Spectrum->GetPoints());
     }
-    State.counters["points"] = Reduce ? Reduced.size() : Count;
 }
-void BM_DrawTraceEveryLevelAntialiased(benchmark::State& State)
+void BM_StrokeTraceAntialiased(benchmark::State& State)
 {
-    DrawTrace(State, false, true);
+    StrokeTrace(State, true);
 }
-void BM_DrawTraceEveryLevel(benchmark::State& State)
+void BM_StrokeTrace(benchmark::State& State)
 {
-    DrawTrace(State, false, false);
-}
-void BM_DrawTraceReduced(benchmark::State& State)
-{
-    DrawTrace(State, true, false);
+    StrokeTrace(State, false);
 }
 // Over a second a stroke: one round is enough.
-BENCHMARK(BM_DrawTraceEveryLevelAntialiased)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_DrawTraceEveryLevel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawTraceReduced)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeTraceAntialiased)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StrokeTrace)->Unit(benchmark::kMillisecond);
 
-// The reduction itself, done once per block on the GUI thread.
-void BM_ReduceTrace(benchmark::State& State)
+// Turning the points into one span per pixel column, done once per block on
+// the GUI thread (part of BM_SetDataAndTrace).
+void BM_RasteriseTrace(benchmark::State& State)
 {
     Feed();
     wxTheApp->ProcessPendingEvents();
     const int Count = Spectrum->GetPointCount();
-    std::vector<wxPoint> Reduced(Count);
+    const wxRect Plot = Spectrum->GetPlotRect();
+    std::vector<TTraceSpan> Spans(Plot.width);
     for (auto _ : State)
-        benchmark::DoNotOptimize(ReduceTrace(Spectrum->GetPoints(), Count, Reduced.data()));
+    {
+        RasteriseTrace(Spectrum->GetPoints(), Count, Plot, Spans.data());
+        benchmark::DoNotOptimize(Spans.data());
+    }
 }
-BENCHMARK(BM_ReduceTrace);
+BENCHMARK(BM_RasteriseTrace);
 
 class TBenchApp : public wxApp
 {

@@ -1,9 +1,9 @@
-// Pure helpers of the widgets: frequency and RBW text, scale steps, trace reduction.
+// Pure helpers of the widgets: frequency and RBW text, scale steps, the trace as pixel spans.
 #include "tests/gui/WxPrint.h"
 #include "ui/FormatFrequency.h"
 #include "ui/FormatRBW.h"
 #include "ui/SpectrumScale.h"
-#include "ui/TraceReduction.h"
+#include "ui/TraceSpans.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -51,14 +51,8 @@ TEST(FormatRBW, WholeHertzAndNearest100HzAbove1000)
         double RBW;
         const char* Text;
     } Cases[] = {
-        {305.2, " 305 Hz"},
-        {46.875, " 47 Hz"},
-        {1.46484375, " 1 Hz"},
-        {1049.4, " 1 kHz"},
-        {1050.0, " 1.1 kHz"},
-        {1249.4, " 1.2 kHz"},
-        {1250.2, " 1.3 kHz"},
-        {48828.125, " 48.8 kHz"},
+        {305.2, " 305 Hz"},   {46.875, " 47 Hz"},   {1.46484375, " 1 Hz"}, {1049.4, " 1 kHz"},
+        {1050.0, " 1.1 kHz"}, {1249.4, " 1.2 kHz"}, {1250.2, " 1.3 kHz"},  {48828.125, " 48.8 kHz"},
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(FormatRBW(Case.RBW), Case.Text) << Case.RBW;
@@ -103,59 +97,106 @@ TEST(SpectrumScale, LevelStepExceedsTheTextHeight)
 namespace
 {
 
-// The pixels a polyline covers when every segment is vertical or joins
-// neighbouring columns: per column, the set of rows between the extremes the
-// path reaches there, plus the two ends of each joining segment.
-std::vector<std::pair<int, int>> ColumnSpans(const std::vector<wxPoint>& Points)
+// The definition the spans must meet, pixel by pixel: a pixel is lit when its
+// centre lies within half a pixel of some piece of the line.
+bool IsLit(const std::vector<wxPoint>& Points, int X, int Y)
 {
-    std::vector<std::pair<int, int>> Spans;
     for (size_t I = 0; I < Points.size(); ++I)
     {
-        if (I == 0 || Points[I].x != Points[I - 1].x)
-            Spans.push_back({Points[I].y, Points[I].y});
-        Spans.back().first = std::min(Spans.back().first, Points[I].y);
-        Spans.back().second = std::max(Spans.back().second, Points[I].y);
+        const wxPoint& P = Points[I];
+        const wxPoint& Q = Points[I + 1 < Points.size() ? I + 1 : I];
+        const double Dx = Q.x - P.x;
+        const double Dy = Q.y - P.y;
+        const double LengthSquared = Dx * Dx + Dy * Dy;
+        double T = LengthSquared > 0 ? ((X - P.x) * Dx + (Y - P.y) * Dy) / LengthSquared : 0;
+        T = std::clamp(T, 0.0, 1.0);
+        const double Ex = P.x + T * Dx - X;
+        const double Ey = P.y + T * Dy - Y;
+        if (Ex * Ex + Ey * Ey <= 0.25)
+            return true;
     }
+    return false;
+}
+
+std::vector<TTraceSpan> Rasterise(const std::vector<wxPoint>& Points, const wxRect& Clip)
+{
+    std::vector<TTraceSpan> Spans(Clip.width);
+    RasteriseTrace(Points.data(), Points.size(), Clip, Spans.data());
     return Spans;
 }
 
 } // namespace
 
-TEST(TraceReduction, KeepsEndsAndExtremesOfEachColumn)
+TEST(TraceSpans, LightExactlyThePixelsNearTheLine)
 {
+    const wxRect Clip(2, 3, 40, 30);
     std::mt19937 Random(5);
-    std::uniform_int_distribution<int> Level(-50, 400);
-    const int Count = 26000;
-    std::vector<wxPoint> Points(Count);
-    for (int I = 0; I < Count; ++I)
-        Points[I] = wxPoint(30 + static_cast<int>(I * (738.0 / 26001)), Level(Random));
-
-    std::vector<wxPoint> Reduced(Count);
-    const int Length = ReduceTrace(Points.data(), Count, Reduced.data());
-    Reduced.resize(Length);
-
-    // At most four points per column, and far fewer than the levels.
-    EXPECT_LE(Length, 4 * 738);
-    EXPECT_EQ(Reduced.front(), Points.front());
-    EXPECT_EQ(Reduced.back(), Points.back());
-    EXPECT_EQ(ColumnSpans(Reduced), ColumnSpans(Points));
-    // The segments joining the columns are the same ones.
-    for (size_t I = 1; I < Points.size(); ++I)
+    std::uniform_int_distribution<int> Row(-10, 45);
+    // Dense (several points per column), one point per column, and sparse.
+    for (int Spacing : {0, 1, 3, 9})
     {
-        if (Points[I].x == Points[I - 1].x)
-            continue;
-        const auto Join = std::find(Reduced.begin(), Reduced.end(), Points[I]);
-        ASSERT_NE(Join, Reduced.end());
-        EXPECT_EQ(*(Join - 1), Points[I - 1]) << "column " << Points[I].x;
+        std::vector<wxPoint> Points;
+        for (int X = -5; X < 50; X += std::max(Spacing, 1))
+            for (int Repeat = 0; Repeat < (Spacing == 0 ? 4 : 1); ++Repeat)
+                Points.push_back(wxPoint(X, Row(Random)));
+        const std::vector<TTraceSpan> Spans = Rasterise(Points, Clip);
+        int Lit = 0;
+        for (int X = Clip.GetLeft(); X <= Clip.GetRight(); ++X)
+            for (int Y = Clip.GetTop(); Y <= Clip.GetBottom(); ++Y)
+            {
+                const TTraceSpan& Span = Spans[X - Clip.x];
+                const bool InSpan = Y >= Span.Top && Y <= Span.Bottom;
+                ASSERT_EQ(InSpan, IsLit(Points, X, Y))
+                    << "spacing " << Spacing << ", pixel " << X << "," << Y;
+                Lit += InSpan;
+            }
+        EXPECT_GT(Lit, Clip.width) << "spacing " << Spacing;
     }
 }
 
-TEST(TraceReduction, LeavesSparseTracesAlone)
+TEST(TraceSpans, HandCheckedShapes)
 {
-    // Fewer levels than pixels: every point is its own column.
-    const std::vector<wxPoint> Points = {{0, 5}, {3, 9}, {6, 1}, {9, 9}};
-    std::vector<wxPoint> Reduced(Points.size());
-    ASSERT_EQ(ReduceTrace(Points.data(), 4, Reduced.data()), 4);
-    EXPECT_EQ(Reduced, Points);
-    EXPECT_EQ(ReduceTrace(Points.data(), 0, Reduced.data()), 0);
+    const wxRect Clip(0, 0, 12, 20);
+    const struct
+    {
+        const char* Name;
+        std::vector<wxPoint> Points;
+        std::vector<std::pair<int, int>> Spans; // column 0, 1, ...; {1, 0} for none
+    } Cases[] = {
+        // Both columns of a steep step share the middle row.
+        {"steep step", {{0, 0}, {1, 10}}, {{0, 5}, {5, 10}, {1, 0}}},
+        {"one column, up and down", {{1, 10}, {1, 2}, {1, 15}}, {{1, 0}, {2, 15}, {1, 0}}},
+        // 0.3 rows a column; the middle column lies 0.48 from rows 1 and 2.
+        {"shallow",
+         {{0, 0}, {10, 3}},
+         {{0, 0},
+          {0, 0},
+          {1, 1},
+          {1, 1},
+          {1, 1},
+          {1, 2},
+          {2, 2},
+          {2, 2},
+          {2, 2},
+          {3, 3},
+          {3, 3},
+          {1, 0}}},
+        // Beyond the clip: rows cut at its edges, columns left out.
+        {"clipped", {{-3, -40}, {0, -40}, {1, 30}, {2, 5}}, {{1, 0}, {0, 19}, {5, 17}, {1, 0}}},
+        {"a single point", {{4, 7}}, {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {7, 7}, {1, 0}}},
+    };
+    for (const auto& Case : Cases)
+    {
+        const std::vector<TTraceSpan> Spans = Rasterise(Case.Points, Clip);
+        for (size_t X = 0; X < Case.Spans.size(); ++X)
+        {
+            const auto [Top, Bottom] = Case.Spans[X];
+            if (Top > Bottom)
+                EXPECT_GT(Spans[X].Top, Spans[X].Bottom) << Case.Name << ", column " << X;
+            else
+                EXPECT_TRUE(Spans[X].Top == Top && Spans[X].Bottom == Bottom)
+                    << Case.Name << ", column " << X << ": " << Spans[X].Top << ".."
+                    << Spans[X].Bottom << " instead of " << Top << ".." << Bottom;
+        }
+    }
 }

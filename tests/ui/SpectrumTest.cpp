@@ -3,7 +3,6 @@
 #include "ui/Spectrum.h"
 #include "RecordingPanel.h"
 #include "tests/gui/GuiTest.h"
-#include "ui/TraceReduction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -429,9 +428,11 @@ TEST_F(Spectrum, ABandWiderThanTheSpanFillsExactlyThePlot)
     EXPECT_EQ(CountColour(Image, TuneLine), 0) << "the tune frequency lies right of the plot";
 }
 
-// The trace is drawn through each pixel column's ends and extremes, in short
-// pieces: the very pixels of one crisp polyline through every level.
-TEST_F(Spectrum, ReducedTraceDrawsTheSamePixels)
+// The trace is written straight into pixels, one span per column. The pixels
+// are those of the toolkit's own crisp line drawn piece by piece; its single
+// stroke through all the points lights a few pixels more or fewer where the
+// line turns back on itself, never more than one pixel away.
+TEST_F(Spectrum, TraceIsTheToolkitsOwnLine)
 {
     std::mt19937 Random(11);
     std::normal_distribution<float> Noise(-100.0f, 25.0f);
@@ -444,32 +445,59 @@ TEST_F(Spectrum, ReducedTraceDrawsTheSamePixels)
     const int Count = m_spectrum->GetPointCount();
     ASSERT_EQ(Count, 26000);
     const wxPoint* Points = m_spectrum->GetPoints();
-    std::vector<wxPoint> Reduced(Count);
-    Reduced.resize(ReduceTrace(Points, Count, Reduced.data()));
-    EXPECT_LT(Reduced.size(), 4u * 740);
 
-    // The reference: one stroke through every level, as a plain paint would.
-    const wxSize Size = m_spectrum->GetClientSize();
-    wxBitmap Bitmap(Size.x, Size.y, 24);
+    // The toolkit's aliased one-pixel line through every level.
+    auto Draw = [&](bool OneStroke)
     {
-        wxMemoryDC Dc(Bitmap);
-        Dc.SetBackground(*wxBLACK_BRUSH);
-        Dc.Clear();
-        Dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
-        Dc.SetClippingRegion(Plot());
-        Dc.SetPen(wxPen(Trace, 1, wxPENSTYLE_SOLID));
-        Dc.DrawLines(Count, Points);
-    }
-    const wxImage Full = Bitmap.ConvertToImage();
-    ASSERT_GT(CountColour(Full, Trace), 1000) << "the picture is not empty";
+        const wxSize Size = m_spectrum->GetClientSize();
+        wxBitmap Bitmap(Size.x, Size.y, 24);
+        {
+            wxMemoryDC Dc(Bitmap);
+            Dc.SetBackground(*wxBLACK_BRUSH);
+            Dc.Clear();
+            Dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
+            Dc.SetClippingRegion(Plot());
+            Dc.SetPen(wxPen(Trace, 1, wxPENSTYLE_SOLID));
+            if (OneStroke)
+                Dc.DrawLines(Count, Points);
+            else
+                for (int I = 0; I + 1 < Count; ++I)
+                    Dc.DrawLine(Points[I], Points[I + 1]);
+        }
+        return Bitmap.ConvertToImage();
+    };
+    const wxImage Pieces = Draw(false);
+    const wxImage Stroke = Draw(true);
+    ASSERT_GT(CountColour(Pieces, Trace), 1000) << "the picture is not empty";
 
     // Inside the plot, right of the axis, the widget shows only the trace.
     const wxImage Shown = CaptureClientArea(m_spectrum);
-    int Mismatch = 0;
-    for (int Y = Plot().GetTop(); Y < Plot().GetBottom(); ++Y)
-        for (int X = Plot().GetLeft() + 1; X <= Plot().GetRight(); ++X)
-            Mismatch += (PixelAt(Shown, X, Y) == Trace) != (PixelAt(Full, X, Y) == Trace);
-    EXPECT_EQ(Mismatch, 0);
+    const wxRect Inside(Plot().GetLeft() + 1, Plot().GetTop(), Plot().GetWidth() - 1,
+                        Plot().GetHeight() - 1);
+    auto IsLit = [&](const wxImage& Image, int X, int Y)
+    { return Inside.Contains(X, Y) && PixelAt(Image, X, Y) == Trace; };
+    auto IsNear = [&](const wxImage& Image, int X, int Y)
+    {
+        for (int Dy = -1; Dy <= 1; ++Dy)
+            for (int Dx = -1; Dx <= 1; ++Dx)
+                if (IsLit(Image, X + Dx, Y + Dy))
+                    return true;
+        return false;
+    };
+    int PieceMismatch = 0;
+    int StrokeMismatch = 0;
+    int Far = 0;
+    for (int Y = Inside.GetTop(); Y <= Inside.GetBottom(); ++Y)
+        for (int X = Inside.GetLeft(); X <= Inside.GetRight(); ++X)
+        {
+            const bool Lit = IsLit(Shown, X, Y);
+            PieceMismatch += Lit != IsLit(Pieces, X, Y);
+            StrokeMismatch += Lit != IsLit(Stroke, X, Y);
+            Far += (Lit && !IsNear(Stroke, X, Y)) || (IsLit(Stroke, X, Y) && !IsNear(Shown, X, Y));
+        }
+    EXPECT_EQ(PieceMismatch, 0);
+    EXPECT_EQ(Far, 0) << StrokeMismatch << " pixels differ from the single stroke";
+    RecordProperty("PixelsDifferingFromOneStroke", StrokeMismatch);
 }
 
 // Scales, band and tune line are kept in a bitmap between repaints. After any
