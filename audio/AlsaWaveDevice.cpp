@@ -2,8 +2,10 @@
 
 #include "audio/MessageQueue.h"
 
+#include <algorithm>
 #include <alsa/asoundlib.h>
 #include <cerrno>
+#include <chrono>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -16,9 +18,9 @@ namespace
 constexpr unsigned AlsaBufferMicroseconds = 80000;
 constexpr unsigned AlsaPeriodMicroseconds = 20000;
 
-// Waiting for room is done in slices, so a lost wake-up costs no more than
-// this. A stream that takes nothing (a sound server holding it) is waited for:
-// the player goes quiet meanwhile and nobody else waits on this thread.
+// Waiting is done in slices, so a lost wake-up costs no more than this. A
+// stream that takes nothing (a sound server holding it) is waited for: the
+// player goes quiet meanwhile and nobody else waits on this thread.
 constexpr int PollMilliseconds = 500;
 // Error reports from poll() in a row, without progress, after which the
 // stream is given up.
@@ -26,6 +28,12 @@ constexpr unsigned PollErrorLimit = 4;
 
 // Failures in a row, each one recovered, after which the stream is given up.
 constexpr unsigned RecoveryLimit = 3;
+
+// Waits between tries to open a failed stream again: the first is short, so
+// that a restarted sound server is heard again soon; later ones are longer,
+// so that a device gone for good costs little.
+constexpr int FirstReopenMilliseconds = 200;
+constexpr int LastReopenMilliseconds = 1000;
 
 bool GetAlsaFormat(const TWaveFormat& Format, snd_pcm_format_t& AlsaFormat)
 {
@@ -82,36 +90,60 @@ TAlsaWaveDevice* TAlsaWaveDevice::Open(const char* Name, const TWaveFormat& Form
     if (Queue == nullptr || !GetAlsaFormat(Format, AlsaFormat))
         return nullptr;
 
-    snd_pcm_t* Pcm;
-    if (snd_pcm_open(&Pcm, Name, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    snd_pcm_t* Pcm = OpenPcm(Name, Format, AlsaFormat);
+    if (Pcm == nullptr)
         return nullptr;
-    int WakeFd = -1;
-    if (SetParameters(Pcm, Format, AlsaFormat))
-        WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    int WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (WakeFd < 0)
     {
         snd_pcm_close(Pcm);
         return nullptr;
     }
-    return new TAlsaWaveDevice(Pcm, Format.BlockAlign, Queue, WakeFd);
+    return new TAlsaWaveDevice(Name, Format, AlsaFormat, Pcm, Queue, WakeFd);
 }
 
-TAlsaWaveDevice::TAlsaWaveDevice(snd_pcm_t* Pcm, uint32_t FrameBytes, TMessageQueue* Queue,
-                                 int WakeFd)
-    : m_pcm(Pcm), m_frameBytes(FrameBytes), m_queue(Queue), m_wakeFd(WakeFd)
+snd_pcm_t* TAlsaWaveDevice::OpenPcm(const std::string& Name, const TWaveFormat& Format,
+                                    int AlsaFormat)
 {
-    int PcmFds = snd_pcm_poll_descriptors_count(m_pcm);
-    m_pollFds.resize(size_t(PcmFds > 0 ? PcmFds : 0) + 1);
-    if (PcmFds > 0)
-        snd_pcm_poll_descriptors(m_pcm, m_pollFds.data(), unsigned(PcmFds));
-    m_pollFds.back() = pollfd{m_wakeFd, POLLIN, 0};
+    snd_pcm_t* Pcm;
+    if (snd_pcm_open(&Pcm, Name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return nullptr;
+    if (!SetParameters(Pcm, Format, snd_pcm_format_t(AlsaFormat)))
+    {
+        snd_pcm_close(Pcm);
+        return nullptr;
+    }
+    return Pcm;
+}
+
+TAlsaWaveDevice::TAlsaWaveDevice(const char* Name, const TWaveFormat& Format, int AlsaFormat,
+                                 snd_pcm_t* Pcm, TMessageQueue* Queue, int WakeFd)
+    : m_name(Name), m_format(Format), m_alsaFormat(AlsaFormat), m_frameBytes(Format.BlockAlign),
+      m_queue(Queue), m_wakeFd(WakeFd)
+{
+    SetPcm(Pcm);
     m_thread = std::thread(&TAlsaWaveDevice::PlaybackProc, this);
 }
 
 TAlsaWaveDevice::~TAlsaWaveDevice()
 {
-    snd_pcm_close(m_pcm);
+    if (m_pcm != nullptr)
+        snd_pcm_close(m_pcm);
     close(m_wakeFd);
+}
+
+// Takes Pcm (which may be null) as the stream and polls its descriptors
+// together with the wake-up descriptor.
+void TAlsaWaveDevice::SetPcm(snd_pcm_t* Pcm)
+{
+    m_pcm = Pcm;
+    int PcmFds = Pcm != nullptr ? snd_pcm_poll_descriptors_count(Pcm) : 0;
+    m_pollFds.resize(size_t(PcmFds > 0 ? PcmFds : 0) + 1);
+    if (PcmFds > 0)
+        snd_pcm_poll_descriptors(Pcm, m_pollFds.data(), unsigned(PcmFds));
+    m_pollFds.back() = pollfd{m_wakeFd, POLLIN, 0};
+    m_failures = 0;
+    m_pollErrors = 0;
 }
 
 bool TAlsaWaveDevice::PrepareHeader(TWaveHeader* Header)
@@ -145,6 +177,11 @@ bool TAlsaWaveDevice::Write(TWaveHeader* Header)
     else
         m_first = Header;
     m_last = Header;
+    if (m_feed == nullptr)
+    {
+        m_feed = Header;
+        m_feedOffset = 0;
+    }
     m_changed.notify_all();
     return true;
 }
@@ -161,6 +198,7 @@ bool TAlsaWaveDevice::Restart()
 {
     std::lock_guard<std::mutex> Lock(m_mutex);
     m_held = false;
+    Wake();
     m_changed.notify_all();
     return true;
 }
@@ -173,8 +211,13 @@ bool TAlsaWaveDevice::Reset()
     m_changed.wait(Lock, [this] { return !m_busy; });
 
     // The playback thread is parked, so the stream and the buffers are ours.
-    snd_pcm_drop(m_pcm);
-    m_failed = snd_pcm_prepare(m_pcm) < 0;
+    // A stream that is gone stays failed; the thread goes on opening it again.
+    if (m_pcm != nullptr)
+    {
+        snd_pcm_drop(m_pcm);
+        if (snd_pcm_prepare(m_pcm) < 0)
+            m_failed = true;
+    }
     GiveBackAll();
     m_resetting = false;
     m_changed.notify_all();
@@ -203,84 +246,141 @@ void TAlsaWaveDevice::PlaybackProc()
     std::unique_lock<std::mutex> Lock(m_mutex);
     for (;;)
     {
-        m_changed.wait(
-            Lock, [this]
-            { return m_quit || (!m_resetting && !m_held && !m_failed && m_first != nullptr); });
+        m_changed.wait(Lock,
+                       [this]
+                       {
+                           return m_quit || (!m_resetting && (m_failed || m_first != m_feed ||
+                                                              (!m_held && m_feed != nullptr)));
+                       });
         if (m_quit)
             return;
+        if (m_failed)
+        {
+            Reopen(Lock);
+            continue;
+        }
 
-        TWaveHeader* Header = m_first;
-        uint32_t Offset = m_firstOffset;
+        // Feed the next buffer unless held; either way follow what is heard
+        // of the buffers ALSA already has.
+        const TWaveHeader* Feed = m_held ? nullptr : m_feed;
+        uint32_t Offset = m_feedOffset;
+        uint64_t Written = m_written;
+        uint64_t NextEnd = m_first != m_feed ? m_firstStart + GetFrames(m_first) : Written;
+        uint64_t Played = 0;
         m_busy = true;
         Lock.unlock();
-        TPlayResult Result = Play(Header, Offset);
+        TStepResult Result = Step(Feed, Offset, Written, NextEnd, Played);
         Lock.lock();
         m_busy = false;
         m_changed.notify_all();
 
-        // A reset gives the buffer back itself, from the start.
+        // A reset gives every buffer back itself and starts the count afresh.
         if (m_resetting)
             continue;
-        m_firstOffset = Offset;
-        if (Result == TPlayResult::Failed)
-            m_failed = true;
-        else if (Result == TPlayResult::Played)
+        if (Result == TStepResult::Failed)
         {
-            m_first = Header->Next;
-            if (m_first == nullptr)
-                m_last = nullptr;
-            m_firstOffset = 0;
-            GiveBack(Header);
+            // What was queued cannot be played in time any more.
+            m_failed = true;
+            GiveBackAll();
+            continue;
         }
+        m_written = Written;
+        if (Feed != nullptr)
+        {
+            m_feedOffset = Offset;
+            if (Offset == Feed->Length)
+            {
+                m_feed = Feed->Next;
+                m_feedOffset = 0;
+            }
+        }
+        GiveBackPlayed(Played);
     }
 }
 
-// Feeds the rest of a buffer to ALSA from Offset (bytes), which it advances.
-TAlsaWaveDevice::TPlayResult TAlsaWaveDevice::Play(const TWaveHeader* Header, uint32_t& Offset)
+// One step of playing, without the lock: feeds ALSA what it takes of Feed
+// from Offset (bytes, advanced) or waits for room, or, with nothing to feed,
+// waits until the buffer ending at frame NextEnd may have been heard. Then
+// reads how many of the Written frames (advanced) have been Played.
+TAlsaWaveDevice::TStepResult TAlsaWaveDevice::Step(const TWaveHeader* Feed, uint32_t& Offset,
+                                                   uint64_t& Written, uint64_t NextEnd,
+                                                   uint64_t& Played)
 {
-    const auto* Data = static_cast<const uint8_t*>(Header->Data);
-    unsigned Failures = 0;
-    unsigned PollErrors = 0;
-    while (Offset < Header->Length)
+    if (Feed != nullptr)
     {
-        if (IsInterrupted())
-            return TPlayResult::Interrupted;
-
-        snd_pcm_uframes_t Frames = (Header->Length - Offset) / m_frameBytes;
-        snd_pcm_sframes_t Written = snd_pcm_writei(m_pcm, Data + Offset, Frames);
-        if (Written > 0)
+        const auto* Data = static_cast<const uint8_t*>(Feed->Data);
+        snd_pcm_uframes_t Frames = (Feed->Length - Offset) / m_frameBytes;
+        snd_pcm_sframes_t Taken = snd_pcm_writei(m_pcm, Data + Offset, Frames);
+        if (Taken > 0)
         {
-            Offset += uint32_t(Written) * m_frameBytes;
-            Failures = 0;
-            PollErrors = 0;
+            Offset += uint32_t(Taken) * m_frameBytes;
+            Written += uint64_t(Taken);
+            m_failures = 0;
+            m_pollErrors = 0;
         }
-        else if (Written == -EAGAIN || Written == 0)
+        else if (Taken == -EAGAIN || Taken == 0)
         {
-            if (!WaitForRoom() && ++PollErrors >= PollErrorLimit)
-                return TPlayResult::Failed;
+            if (WaitForRoom(GetWaitMilliseconds(Written, NextEnd)))
+                m_pollErrors = 0;
+            else if (++m_pollErrors >= PollErrorLimit)
+                return TStepResult::Failed;
         }
         else
         {
             // Under-runs (the player paused when it ran dry), suspends and
             // interrupted calls are recovered; an unplugged device is not.
-            if (++Failures > RecoveryLimit || snd_pcm_recover(m_pcm, int(Written), 1) < 0)
-                return TPlayResult::Failed;
+            if (++m_failures > RecoveryLimit || snd_pcm_recover(m_pcm, int(Taken), 1) < 0)
+                return TStepResult::Failed;
         }
     }
-    return TPlayResult::Played;
+    else
+    {
+        // Nothing more to feed: a stream that has not reached its start
+        // threshold would hold the last sound back for good.
+        if (snd_pcm_state(m_pcm) == SND_PCM_STATE_PREPARED && snd_pcm_start(m_pcm) < 0)
+            return TStepResult::Failed;
+        WaitForWake(GetWaitMilliseconds(Written, NextEnd));
+    }
+
+    snd_pcm_sframes_t Delay = GetDelay();
+    Played = Written > uint64_t(Delay) ? Written - uint64_t(Delay) : 0;
+    return TStepResult::Progress;
 }
 
-bool TAlsaWaveDevice::IsInterrupted()
+// Frames that ALSA and the server behind it hold and have not played. A
+// stream that has under-run holds nothing any more, whatever its delay says
+// (a sound server's plugin goes on reporting the last one).
+long TAlsaWaveDevice::GetDelay()
 {
-    std::lock_guard<std::mutex> Lock(m_mutex);
-    return m_held || m_resetting || m_quit;
+    snd_pcm_sframes_t Delay = 0;
+    if (snd_pcm_state(m_pcm) != SND_PCM_STATE_RUNNING &&
+        snd_pcm_state(m_pcm) != SND_PCM_STATE_PREPARED)
+        return 0;
+    if (snd_pcm_delay(m_pcm, &Delay) < 0 || Delay < 0)
+        return 0;
+    return Delay;
 }
 
-// Waits until ALSA may have room, someone wakes the thread or the slice is
+// How long to wait until the buffer ending at frame NextEnd, out of Written,
+// may have been heard: never long, so that Pause and new buffers are seen.
+int TAlsaWaveDevice::GetWaitMilliseconds(uint64_t Written, uint64_t NextEnd)
+{
+    snd_pcm_sframes_t Delay = GetDelay();
+    if (Delay <= 0)
+        return 1;
+    uint64_t After = Written > NextEnd ? Written - NextEnd : 0;
+    if (uint64_t(Delay) <= After)
+        return 1;
+    uint64_t Frames = uint64_t(Delay) - After;
+    int Milliseconds = int(Frames * 1000 / m_format.SamplesPerSec) + 1;
+    return std::clamp(Milliseconds, 1, PollMilliseconds);
+}
+
+// Waits until ALSA may have room, someone wakes the thread or the time is
 // over. False when the stream reports an error instead.
-bool TAlsaWaveDevice::WaitForRoom()
+bool TAlsaWaveDevice::WaitForRoom(int Milliseconds)
 {
-    int Ready = poll(m_pollFds.data(), nfds_t(m_pollFds.size()), PollMilliseconds);
+    int Ready = poll(m_pollFds.data(), nfds_t(m_pollFds.size()), Milliseconds);
     if (Ready < 0)
         return errno == EINTR;
     if (Ready == 0)
@@ -299,11 +399,68 @@ bool TAlsaWaveDevice::WaitForRoom()
     return (Events & (POLLERR | POLLNVAL | POLLHUP)) == 0;
 }
 
+// Waits on the wake-up descriptor alone, for at most Milliseconds.
+void TAlsaWaveDevice::WaitForWake(int Milliseconds)
+{
+    pollfd Wake{m_wakeFd, POLLIN, 0};
+    if (poll(&Wake, 1, Milliseconds) > 0)
+    {
+        uint64_t Count;
+        ssize_t Drained = read(m_wakeFd, &Count, sizeof(Count));
+        (void)Drained;
+    }
+}
+
+// Opens the failed stream again, after a back-off that Reset, Close or a
+// quit cut short. Called and returns with Lock held.
+void TAlsaWaveDevice::Reopen(std::unique_lock<std::mutex>& Lock)
+{
+    int BackOff = FirstReopenMilliseconds;
+    while (m_failed && !m_quit)
+    {
+        m_changed.wait_for(Lock, std::chrono::milliseconds(BackOff),
+                           [this] { return m_quit || m_resetting; });
+        if (m_quit || m_resetting)
+            return;
+
+        m_busy = true;
+        Lock.unlock();
+        if (m_pcm != nullptr)
+            snd_pcm_close(m_pcm);
+        SetPcm(OpenPcm(m_name, m_format, m_alsaFormat));
+        Lock.lock();
+        m_busy = false;
+        m_changed.notify_all();
+        if (m_pcm != nullptr)
+        {
+            m_written = 0;
+            m_firstStart = 0;
+            m_failed = false;
+        }
+        BackOff = std::min(2 * BackOff, LastReopenMilliseconds);
+    }
+}
+
 void TAlsaWaveDevice::Wake()
 {
     uint64_t One = 1;
     ssize_t Written = write(m_wakeFd, &One, sizeof(One));
     (void)Written;
+}
+
+// Gives back, in order, every buffer that ALSA has taken whole and whose end
+// lies within the first Played frames.
+void TAlsaWaveDevice::GiveBackPlayed(uint64_t Played)
+{
+    while (m_first != m_feed && m_firstStart + GetFrames(m_first) <= Played)
+    {
+        TWaveHeader* Header = m_first;
+        m_firstStart += GetFrames(Header);
+        m_first = Header->Next;
+        if (m_first == nullptr)
+            m_last = nullptr;
+        GiveBack(Header);
+    }
 }
 
 void TAlsaWaveDevice::GiveBackAll()
@@ -315,7 +472,10 @@ void TAlsaWaveDevice::GiveBackAll()
         GiveBack(Header);
     }
     m_last = nullptr;
-    m_firstOffset = 0;
+    m_feed = nullptr;
+    m_feedOffset = 0;
+    m_written = 0;
+    m_firstStart = 0;
 }
 
 void TAlsaWaveDevice::GiveBack(TWaveHeader* Header)

@@ -158,7 +158,7 @@ TEST(AlsaWaveOut, PauseHoldsBuffersAndResetGivesEachBackOnce)
         EXPECT_EQ(Headers[i].Flags, WAVE_HEADER_PREPARED | WAVE_HEADER_DONE);
     }
 
-    // Played: each buffer comes back once, after ALSA has taken it.
+    // Played: each buffer comes back once, after it has been played.
     ASSERT_TRUE(Device->Restart());
     for (int i = 3; i < 5; i++)
         ASSERT_TRUE(Device->Write(&Headers[i]));
