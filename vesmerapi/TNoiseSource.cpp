@@ -12,15 +12,17 @@
 namespace
 {
 
-constexpr uint32_t MagnitudeBits = 12;
-constexpr uint32_t PhaseBits = 8;
+// A bin takes 14 bits: 256 magnitudes times 64 phases, one table of 16,384 values.
+constexpr uint32_t MagnitudeBits = 8;
+constexpr uint32_t PhaseBits = 6;
+constexpr uint32_t DrawBits = MagnitudeBits + PhaseBits;
 constexpr uint32_t SegmentLength = TNoiseSource::BlockSize - TNoiseSource::FadeLength;
 
 } // namespace
 
 TNoiseSource::TNoiseSource(uint64_t Seed)
-    : m_magnitudes(1u << MagnitudeBits), m_phases(1u << PhaseBits), m_amplitude(BlockSize, 0.0f),
-      m_fadeIn(FadeLength), m_tail(FadeLength), m_segment(SegmentLength)
+    : m_gaussians(1u << DrawBits), m_amplitude(BlockSize, 0.0f), m_fadeIn(FadeLength),
+      m_tail(FadeLength)
 {
     // Independent streams from one seed: SplitMix64 steps, as xorshift's authors advise.
     for (TRandom& Random : m_random)
@@ -31,21 +33,23 @@ TNoiseSource::TNoiseSource(uint64_t Seed)
         Mixed = (Mixed ^ (Mixed >> 27)) * 0x94D049BB133111EBull;
         Random = TRandom(Mixed ^ (Mixed >> 31));
     }
-    // |z|^2 of a unit-power complex Gaussian is exponential: the quantile at probability
-    // p is sqrt(-ln(1 - p)); the table is scaled so its mean power is exactly 1.
+    // |z|^2 of a unit-power complex Gaussian is exponential: the magnitude's quantile at
+    // probability p is sqrt(-ln(1 - p)); the table is scaled so its mean power is 1.
+    const uint32_t Magnitudes = 1u << MagnitudeBits, Phases = 1u << PhaseBits;
     double Sum = 0.0;
-    for (uint32_t Index = 0; Index < m_magnitudes.size(); ++Index)
+    for (uint32_t Level = 0; Level < Magnitudes; ++Level)
     {
-        const double P = (Index + 0.5) / m_magnitudes.size();
-        m_magnitudes[Index] = static_cast<float>(std::sqrt(-std::log1p(-P)));
-        Sum += static_cast<double>(m_magnitudes[Index]) * m_magnitudes[Index];
+        const double P = (Level + 0.5) / Magnitudes;
+        const double Magnitude = std::sqrt(-std::log1p(-P));
+        Sum += Magnitude * Magnitude;
+        for (uint32_t Phase = 0; Phase < Phases; ++Phase)
+            m_gaussians[Level * Phases + Phase] =
+                std::polar(static_cast<float>(Magnitude),
+                           static_cast<float>(2.0 * std::numbers::pi * (Phase + 0.5) / Phases));
     }
-    const float Scale = static_cast<float>(std::sqrt(m_magnitudes.size() / Sum));
-    for (float& Magnitude : m_magnitudes)
-        Magnitude *= Scale;
-    for (uint32_t Index = 0; Index < m_phases.size(); ++Index)
-        m_phases[Index] = std::polar(
-            1.0f, static_cast<float>(2.0 * std::numbers::pi * (Index + 0.5) / m_phases.size()));
+    const float Scale = static_cast<float>(std::sqrt(Magnitudes / Sum));
+    for (auto& Value : m_gaussians)
+        Value *= Scale;
     for (uint32_t Index = 0; Index < FadeLength; ++Index)
         m_fadeIn[Index] =
             static_cast<float>(std::sin(0.5 * std::numbers::pi * (Index + 0.5) / FadeLength));
@@ -79,31 +83,22 @@ void TNoiseSource::SetPower(const float* Power)
 
 void TNoiseSource::MakeBlock()
 {
-    constexpr uint64_t MagnitudeMask = (1u << MagnitudeBits) - 1;
-    constexpr uint64_t PhaseMask = (1u << PhaseBits) - 1;
-    float* Bins = reinterpret_cast<float*>(m_bins);
-    const float* Phases = reinterpret_cast<const float*>(m_phases.data());
+    constexpr uint64_t Mask = (1u << DrawBits) - 1;
+    constexpr uint32_t PerDraw = 64 / DrawBits; // 4
+    static_assert(BlockSize % (PerDraw * Streams) == 0);
     // Four generators side by side: each draw waits for its own generator's last one
     // only, so the four run in parallel on the processor.
-    for (uint32_t Bin = 0; Bin < BlockSize; Bin += 2 * Streams)
+    for (uint32_t Bin = 0; Bin < BlockSize; Bin += PerDraw * Streams)
     {
         uint64_t Draws[Streams];
         for (uint32_t Stream = 0; Stream < Streams; ++Stream)
             Draws[Stream] = m_random[Stream].Next();
         for (uint32_t Stream = 0; Stream < Streams; ++Stream)
         {
-            // One draw, two bins: 20 bits each.
-            const uint64_t Bits = Draws[Stream];
-            const uint64_t High = Bits >> 32;
-            const uint32_t At = Bin + 2 * Stream;
-            const float* PhaseA = Phases + 2 * ((Bits >> MagnitudeBits) & PhaseMask);
-            const float* PhaseB = Phases + 2 * ((High >> MagnitudeBits) & PhaseMask);
-            const float A = m_magnitudes[Bits & MagnitudeMask] * m_amplitude[At];
-            const float B = m_magnitudes[High & MagnitudeMask] * m_amplitude[At + 1];
-            Bins[2 * At] = PhaseA[0] * A;
-            Bins[2 * At + 1] = PhaseA[1] * A;
-            Bins[2 * At + 2] = PhaseB[0] * B;
-            Bins[2 * At + 3] = PhaseB[1] * B;
+            uint64_t Bits = Draws[Stream];
+            const uint32_t At = Bin + PerDraw * Stream;
+            for (uint32_t Index = 0; Index < PerDraw; ++Index, Bits >>= DrawBits)
+                m_bins[At + Index] = m_gaussians[Bits & Mask] * m_amplitude[At + Index];
         }
     }
     fftwf_execute(m_plan);
@@ -112,10 +107,11 @@ void TNoiseSource::MakeBlock()
 void TNoiseSource::MakeSegment()
 {
     MakeBlock();
+    // The block's start fades in over the last one's end, in place: the segment is the
+    // block's first SegmentLength samples, its last FadeLength the next one's fade-out.
     for (uint32_t Index = 0; Index < FadeLength; ++Index)
-        m_segment[Index] =
+        m_block[Index] =
             m_tail[Index] * m_fadeIn[FadeLength - 1 - Index] + m_block[Index] * m_fadeIn[Index];
-    std::copy(m_block + FadeLength, m_block + SegmentLength, m_segment.begin() + FadeLength);
     std::copy_n(m_block + SegmentLength, FadeLength, m_tail.begin());
     m_position = 0;
 }
@@ -127,7 +123,7 @@ void TNoiseSource::Generate(std::complex<float>* Out, uint32_t Count)
         if (m_position == SegmentLength)
             MakeSegment();
         const uint32_t Piece = std::min(Count, SegmentLength - m_position);
-        std::memcpy(Out, m_segment.data() + m_position, Piece * sizeof(*Out));
+        std::memcpy(Out, m_block + m_position, Piece * sizeof(*Out));
         m_position += Piece;
         Out += Piece;
         Count -= Piece;

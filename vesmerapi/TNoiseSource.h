@@ -8,11 +8,11 @@
 // joins and the spectrum stays smooth: the expected spectrum is the given one smeared
 // by a window as long as a block, whose shifted copies sum to a constant.
 //
-// The random numbers: xorshift64* draws (four generators interleaved), each giving the indexes of a
-// magnitude and a phase. The magnitude table holds the Rayleigh distribution's quantiles at 2^16
-// equally likely levels (a complex Gaussian of unit power has a Rayleigh magnitude and a uniform
-// phase), the phase table 1024 points of the unit circle. Each time sample is then a sum
-// of a whole block of such bins and so Gaussian for every purpose of the stream.
+// The random numbers: xorshift64* draws (four generators interleaved), each giving four
+// bins of 14 bits: one of the Rayleigh distribution's quantiles at 256 equally likely
+// levels (a complex Gaussian of unit power has a Rayleigh magnitude and a uniform phase)
+// times one of 64 phases, a table of 16,384 values. Each time sample is a sum of a whole
+// block of such bins and so Gaussian for every purpose of the stream.
 #pragma once
 
 #include "vesmerapi/TRandom.h"
@@ -46,14 +46,12 @@ private:
 
     static constexpr uint32_t Streams = 4;
     TRandom m_random[Streams]{TRandom(1), TRandom(2), TRandom(3), TRandom(4)};
-    std::vector<float> m_magnitudes;           // Rayleigh quantiles
-    std::vector<std::complex<float>> m_phases; // unit circle
-    std::vector<float> m_amplitude;            // per bin
-    std::vector<float> m_fadeIn;               // sine, FadeLength points
-    std::complex<float>* m_bins = nullptr;     // transform input
-    std::complex<float>* m_block = nullptr;    // transform output
+    std::vector<std::complex<float>> m_gaussians; // Rayleigh quantiles times phases
+    std::vector<float> m_amplitude;               // per bin
+    std::vector<float> m_fadeIn;                  // sine, FadeLength points
+    std::complex<float>* m_bins = nullptr;        // transform input
+    std::complex<float>* m_block = nullptr;       // transform output
     fftwf_plan_s* m_plan = nullptr;
-    std::vector<std::complex<float>> m_tail;    // the last block's end, to fade out
-    std::vector<std::complex<float>> m_segment; // BlockSize - FadeLength finished samples
-    uint32_t m_position = 0;                    // next sample of m_segment to hand out
+    std::vector<std::complex<float>> m_tail; // the last block's end, to fade out
+    uint32_t m_position = 0; // next sample of m_block to hand out, below BlockSize - FadeLength
 };

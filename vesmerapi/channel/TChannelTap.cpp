@@ -90,14 +90,24 @@ uint32_t TChannelTap::Process(const TChannelizer& Channelizer, uint32_t Blocks,
     for (uint32_t Block = 0; Block < Blocks; ++Block)
     {
         const std::complex<float>* Spectrum = Channelizer.GetSpectrum(Block);
-        // Bins -m_bins/2 .. m_bins/2 - 1 around the channel, in transform order.
+        // Bins -m_bins/2 .. m_bins/2 - 1 around the channel, in transform order: the
+        // indexes wrap at most once, so they are stepped rather than taken modulo.
         const uint32_t HalfBins = m_bins / 2;
-        for (uint32_t Index = 0; Index < m_bins; ++Index)
+        const float* Weights = Response.data();
+        uint32_t From = static_cast<uint32_t>(Bin);
+        for (uint32_t Index = 0; Index < m_bins - HalfBins; ++Index)
         {
-            const int64_t Offset =
-                Index < m_bins - HalfBins ? Index : static_cast<int64_t>(Index) - m_bins;
-            const int64_t From = (Bin + Offset + N) % N;
-            m_in[Index] = Spectrum[From] * (Response[(Offset + N) % N] * Scale);
+            m_in[Index] = Spectrum[From] * (Weights[Index] * Scale);
+            if (++From == N)
+                From = 0;
+        }
+        From = static_cast<uint32_t>((Bin + N - HalfBins) % N);
+        uint32_t Weight = static_cast<uint32_t>(N - HalfBins);
+        for (uint32_t Index = m_bins - HalfBins; Index < m_bins; ++Index)
+        {
+            m_in[Index] = Spectrum[From] * (Weights[Weight++] * Scale);
+            if (++From == N)
+                From = 0;
         }
         fftwf_execute(m_plan);
         // Moving the block's bins by Bin mixed each block from its own first sample:
