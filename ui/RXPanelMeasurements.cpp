@@ -1,4 +1,4 @@
-// The channel panel's live part: measurements, squelch, lock indicator and
+// What the channel panel keeps live: measurements, squelch, lock indicator and
 // the audio hand-off.
 #include "ui/RXPanel.h"
 
