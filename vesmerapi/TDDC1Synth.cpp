@@ -175,8 +175,8 @@ void TDDC1Synth::Generate(std::complex<float>* Out, uint32_t Count)
     while (Count > 0)
     {
         const uint32_t Piece = std::min(Count, WorkSize);
-        m_noise->Generate(Out, Piece);
-        AddStations(Out, Piece);
+        WriteStations(Out, Piece);
+        m_noise->Add(Out, Piece);
         for (uint32_t Index = 0; Index < m_keyedCount; ++Index)
             AddKeyed(m_keyed[Index], Out, Piece);
         m_time += Piece;
@@ -185,16 +185,14 @@ void TDDC1Synth::Generate(std::complex<float>* Out, uint32_t Count)
     }
 }
 
-void TDDC1Synth::AddStations(std::complex<float>* Out, uint32_t Count)
+void TDDC1Synth::WriteStations(std::complex<float>* Out, uint32_t Count)
 {
     uint32_t Position = static_cast<uint32_t>(m_time % m_tableLength);
     while (Count > 0)
     {
         const uint32_t Segment = std::min(Count, m_tableLength - Position);
-        volk_32fc_s32fc_x2_rotator_32fc(m_work.data(), m_stations.data() + Position,
-                                        m_remainderIncrement, &m_remainderPhase, Segment);
-        volk_32f_x2_add_32f(reinterpret_cast<float*>(Out), reinterpret_cast<float*>(Out),
-                            reinterpret_cast<const float*>(m_work.data()), 2 * Segment);
+        volk_32fc_s32fc_x2_rotator_32fc(Out, m_stations.data() + Position, m_remainderIncrement,
+                                        &m_remainderPhase, Segment);
         Position = 0;
         Out += Segment;
         Count -= Segment;

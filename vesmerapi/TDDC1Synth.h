@@ -63,7 +63,7 @@ private:
 
     void BuildNoise();
     void BuildStations(const TFrontEnd& FrontEnd, int32_t Centre);
-    void AddStations(std::complex<float>* Out, uint32_t Count);
+    void WriteStations(std::complex<float>* Out, uint32_t Count);
     void AddKeyed(TKeyedStation& Station, std::complex<float>* Out, uint32_t Count);
 
     uint32_t m_type = 0;

@@ -3,6 +3,7 @@
 #include "vesmerapi/channel/TransformLock.h"
 
 #include <fftw3.h>
+#include <volk/volk.h>
 
 #include <algorithm>
 #include <cmath>
@@ -116,14 +117,15 @@ void TNoiseSource::MakeSegment()
     m_position = 0;
 }
 
-void TNoiseSource::Generate(std::complex<float>* Out, uint32_t Count)
+void TNoiseSource::Add(std::complex<float>* Out, uint32_t Count)
 {
     while (Count > 0)
     {
         if (m_position == SegmentLength)
             MakeSegment();
         const uint32_t Piece = std::min(Count, SegmentLength - m_position);
-        std::memcpy(Out, m_block + m_position, Piece * sizeof(*Out));
+        volk_32f_x2_add_32f(reinterpret_cast<float*>(Out), reinterpret_cast<const float*>(Out),
+                            reinterpret_cast<const float*>(m_block + m_position), 2 * Piece);
         m_position += Piece;
         Out += Piece;
         Count -= Piece;

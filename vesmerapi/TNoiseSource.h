@@ -37,8 +37,8 @@ public:
     // Power of each bin (squared stream units per bin; bin k at k / BlockSize of the
     // rate, negative frequencies in the upper half). Takes effect from the next block.
     void SetPower(const float* Power);
-    // Writes Count samples. No allocation.
-    void Generate(std::complex<float>* Out, uint32_t Count);
+    // Adds Count samples to Out. No allocation.
+    void Add(std::complex<float>* Out, uint32_t Count);
 
 private:
     void MakeBlock();
