@@ -149,7 +149,16 @@ void TReceiver::SetPower(bool Power)
         m_device->StopIF();
     }
     if (!m_device->SetPower(Power))
+    {
+        // A refused switch-off leaves the receiver on: the streams stopped
+        // for it must run again, or its IF and DDC1 spectra would freeze.
+        if (!Power)
+        {
+            m_device->StartIF(50);
+            StartDDC1();
+        }
         return;
+    }
     m_power = Power;
     ApplyPower();
 }

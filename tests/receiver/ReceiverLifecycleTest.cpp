@@ -174,11 +174,13 @@ TEST_F(ReceiverTest, PowerStartsAndStopsTheStreams)
     m_receiver->SetPower(true); // unchanged
     EXPECT_TRUE(TakeCalls().empty());
 
-    // A refused power-off keeps the receiver on and says nothing.
+    // A refused power-off keeps the receiver on and says nothing; the IF and
+    // DDC1 streams stopped for it start again.
     m_device.SetPowerResult = false;
     m_receiver->SetPower(false);
     EXPECT_TRUE(m_receiver->IsPowered());
-    EXPECT_EQ(TakeCalls(), (TCalls{"StopDDC1", "StopIF", "SetPower(0)"}));
+    EXPECT_EQ(TakeCalls(), (TCalls{"StopDDC1", "StopIF", "SetPower(0)", "StartIF(50)",
+                                   "StartDDC1(100032)"}));
     EXPECT_TRUE(TakeChanges().empty());
 
     m_device.SetPowerResult = true;
