@@ -22,11 +22,14 @@ namespace
 {
 
 // The window asks for power 200 ms after it is built; the library's start
-// takes the rest. Sanitized builds start several times slower.
+// and the first repaint of every control take the rest: 0.2 to 0.6 s here,
+// but up to 1.5 s while other work loads both cores. The bound asks for the
+// second a user expects, with room for a loaded machine; sanitized builds run
+// several times slower still.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::chrono::seconds PowerUpLimit(5);
+constexpr std::chrono::seconds PowerUpLimit(8);
 #else
-constexpr std::chrono::seconds PowerUpLimit(1);
+constexpr std::chrono::seconds PowerUpLimit(2);
 #endif
 
 // Passes everything on to the window, keeping the newest second of audio of
@@ -139,7 +142,7 @@ TEST(MainWindowDemo, PowersUpAndShowsTheStation)
     ASSERT_TRUE(PumpUntil([&] { return Window->IsShownOnScreen(); }));
     const auto Shown = std::chrono::steady_clock::now();
 
-    // Switched on by the window itself, within a second.
+    // Switched on by the window itself, promptly.
     ASSERT_TRUE(PumpUntil([&] { return Receiver->IsPowered(); }, 5000));
     EXPECT_LT(std::chrono::steady_clock::now() - Shown, PowerUpLimit);
     EXPECT_EQ(Receiver->GetFrequency(0), 15000000);

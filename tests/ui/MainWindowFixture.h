@@ -65,6 +65,23 @@ inline wxPoint Centre(wxWindow* Window)
     return wxPoint(Size.x / 2, Size.y / 2);
 }
 
+// Clicks Button with the real mouse and waits until its click has been
+// handled: on a loaded machine the X server may answer late.
+inline void ClickButton(wxToggleButton* Button)
+{
+    int Clicks = 0;
+    auto Count = [&Clicks](wxCommandEvent& Event)
+    {
+        ++Clicks;
+        Event.Skip();
+    };
+    Button->Bind(wxEVT_TOGGLEBUTTON, Count);
+    ClickAt(Button, Centre(Button));
+    EXPECT_TRUE(PumpUntil([&] { return Clicks > 0; }, 2000));
+    Button->Unbind(wxEVT_TOGGLEBUTTON, Count);
+    PumpEvents();
+}
+
 // A main window over a real TReceiver on the recording fake device (two
 // channels by default; Configure shapes the device before it opens). The
 // window's warnings are answered here and recorded, with what OnWarning
@@ -91,8 +108,11 @@ protected:
                     OnWarning();
             });
         m_window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return m_window->IsShownOnScreen(); }));
-        PumpEvents();
+        if (!m_checkFirstState)
+        {
+            ASSERT_TRUE(PumpUntil([&] { return m_window->IsShownOnScreen(); }, 2000));
+            PumpEvents();
+        }
     }
 
     void TearDown() override
@@ -103,6 +123,8 @@ protected:
         TFakeDevice::SetNext(nullptr);
     }
 
+    // Runs before the receiver opens: lets a test shape the device, or set
+    // m_checkFirstState.
     virtual void Configure() {}
 
     // The window switches the receiver on by itself 200 ms after it is built.
@@ -126,6 +148,9 @@ protected:
     TFakeDevice m_device;
     TReceiver* m_receiver = nullptr; // owned by the window
     wxWeakRef<TMainWindow> m_window;
+    // Leaves the shown window unpumped, so the test sees its state before
+    // any event, the 200 ms switch-on among them, has been handled.
+    bool m_checkFirstState = false;
     std::vector<wxString> m_warnings;
     std::function<void()> OnWarning;
 };

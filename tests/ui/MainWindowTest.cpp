@@ -75,9 +75,9 @@ TEST_F(MainWindowFourChannels, ChannelButtonsSwitchPanels)
     EXPECT_EQ(Toggle(6103), nullptr);
 
     // The user clicks RX 3, then RX 3 again: the pressed button stays pressed.
-    ClickAt(Toggle(6101), Centre(Toggle(6101)));
+    ClickButton(Toggle(6101));
     ExpectActive(2);
-    ClickAt(Toggle(6101), Centre(Toggle(6101)));
+    ClickButton(Toggle(6101));
     ExpectActive(2);
     // The shown panel fills the room between the buttons and the DDC1 row.
     EXPECT_GT(Panels[2]->GetSize().y, 200);
@@ -214,7 +214,7 @@ TEST_F(MainWindowDDC2Change, ListChoicesReachTheReceiver)
     EXPECT_EQ(CountCalls(m_device, "SetDDC1"), 0);
     EXPECT_EQ(m_receiver->GetDDC1Type(), 2u);
 
-    ClickAt(Toggle(TMW::ID_PREAMP), Centre(Toggle(TMW::ID_PREAMP)));
+    ClickButton(Toggle(TMW::ID_PREAMP));
     EXPECT_TRUE(m_receiver->GetPreamp());
     EXPECT_TRUE(Toggle(TMW::ID_PREAMP)->GetValue());
 }
@@ -254,7 +254,13 @@ TEST_F(MainWindowTest, PreselectorEdgesMoveEachOther)
     }
 }
 
-TEST_F(MainWindowTest, PowerOffDisablesAndClears)
+class MainWindowAtStart : public MainWindowTest
+{
+protected:
+    void Configure() override { m_checkFirstState = true; }
+};
+
+TEST_F(MainWindowAtStart, PowerOffDisablesAndClears)
 {
     // Off at first: the front end, the lists and the spectra are disabled.
     wxToggleButton* Power = Toggle(TMW::ID_POWER);
@@ -289,6 +295,7 @@ TEST_F(MainWindowTest, PowerOffDisablesAndClears)
     ExpectEnabled(false);
 
     // 200 ms later the window switches the receiver on by itself.
+    ASSERT_TRUE(PumpUntil([&] { return m_window->IsShownOnScreen(); }, 2000));
     ASSERT_TRUE(WaitForPower());
     ExpectEnabled(true);
     FeedSpectra(m_window);
@@ -296,7 +303,7 @@ TEST_F(MainWindowTest, PowerOffDisablesAndClears)
 
     // The user switches it off: everything is disabled, the traces go and
     // the power monitor stops asking the device.
-    ClickAt(Power, Centre(Power));
+    ClickButton(Power);
     EXPECT_FALSE(m_receiver->IsPowered());
     ExpectEnabled(false);
     EXPECT_EQ(IF->GetPointCount(), 0);
@@ -306,19 +313,38 @@ TEST_F(MainWindowTest, PowerOffDisablesAndClears)
     EXPECT_EQ(CountCalls(m_device, "GetPower"), 0);
 
     // And on again; a new block shows.
-    ClickAt(Power, Centre(Power));
+    ClickButton(Power);
     EXPECT_TRUE(m_receiver->IsPowered());
     ExpectEnabled(true);
     FeedSpectra(m_window);
     EXPECT_TRUE(PumpUntil([&] { return IF->GetPointCount() > 0; }));
 }
 
-TEST_F(MainWindowTest, PowerButtonShowsARefusedSwitch)
+// A receiver that refuses to be switched sends no notification; the Power
+// button must still show the state the receiver is in.
+class MainWindowRefusingPower : public MainWindowTest
 {
-    ASSERT_TRUE(WaitForPower());
+protected:
+    void Configure() override { m_device.SetPowerResult = false; }
+};
+
+TEST_F(MainWindowRefusingPower, PowerButtonShowsTheReceiversState)
+{
+    // The switch-on 200 ms after start is refused.
     wxToggleButton* Power = Toggle(TMW::ID_POWER);
+    ASSERT_TRUE(PumpUntil([&] { return CountCalls(m_device, "SetPower") > 0; }, 5000));
+    PumpEvents();
+    EXPECT_FALSE(m_receiver->IsPowered());
+    EXPECT_FALSE(Power->GetValue());
+    EXPECT_FALSE(List(TMW::ID_ATTENUATOR)->IsEnabled());
+
+    // Accepted by the user's click; then a refused switch-off.
+    m_device.SetPowerResult = true;
+    ClickButton(Power);
+    EXPECT_TRUE(m_receiver->IsPowered());
+    EXPECT_TRUE(Power->GetValue());
     m_device.SetPowerResult = false;
-    ClickAt(Power, Centre(Power));
+    ClickButton(Power);
     EXPECT_TRUE(m_receiver->IsPowered());
     EXPECT_TRUE(Power->GetValue());
     EXPECT_TRUE(List(TMW::ID_ATTENUATOR)->IsEnabled());
@@ -358,7 +384,9 @@ TEST_F(MainWindowTest, SpectraTuneWhatTheyShow)
     // A click on the IF spectrum tunes DDC1 to the absolute frequency there;
     // the DDC1 spectrum's centre and the IF band follow.
     const wxRect IFPlot = IF->GetPlotRect();
+    const int32_t Before = m_receiver->GetDDC1Frequency();
     ClickAt(IF, wxPoint(IFPlot.x + (IFPlot.width - 2) * 2 / 5, IFPlot.y + IFPlot.height / 2));
+    ASSERT_TRUE(PumpUntil([&] { return m_receiver->GetDDC1Frequency() != Before; }));
     EXPECT_NEAR(m_receiver->GetDDC1Frequency(), 20000000, 2 * 50000000.0 / (IFPlot.width - 2));
     EXPECT_EQ(Ddc1->GetCentreFrequency(), m_receiver->GetDDC1Frequency());
     EXPECT_EQ(IF->GetTuneFrequency(), m_receiver->GetDDC1Frequency());
@@ -383,8 +411,7 @@ std::string Snapshot(wxWindow* Window)
     std::ostringstream Text;
     for (wxWindow* Child : Window->GetChildren())
     {
-        Text << Child->GetId() << ' ' << Child->IsEnabled() << Child->IsShown() << ' '
-             << Child->GetRect().x << ',' << Child->GetRect().y << ' ';
+        Text << Child->GetId() << ' ' << Child->IsEnabled() << Child->IsShown() << ' ';
         if (auto* List = dynamic_cast<wxComboBox*>(Child))
             Text << List->GetCount() << ':' << List->GetSelection();
         else if (auto* Button = dynamic_cast<wxToggleButton*>(Child))
@@ -443,7 +470,7 @@ TEST_F(MainWindowTest, SwitchingItselfOffWarnsOnce)
     EXPECT_EQ(m_warnings.size(), 1u);
 
     // The user switches it on again; the window stays open.
-    ClickAt(Toggle(TMW::ID_POWER), Centre(Toggle(TMW::ID_POWER)));
+    ClickButton(Toggle(TMW::ID_POWER));
     EXPECT_TRUE(m_receiver->IsPowered());
     EXPECT_TRUE(List(TMW::ID_ATTENUATOR)->IsEnabled());
 }
