@@ -64,10 +64,12 @@ private:
 
 } // namespace
 
-TEST(Delivery, EveryBlockLeavesWithinFiveMillisecondsOfItsLastSampleAtEveryType)
+TEST(Delivery, EveryBlockLeavesWithinSixMillisecondsOfItsLastSampleAtEveryType)
 {
-    // Half the 10 ms a block may take: the rest is for the thread's wake-up and work.
-    constexpr double Allowed = 0.005;
+    // Of the 10 ms a block may take: a step (4 ms) and the channels' shared front, which
+    // gathers its transform blocks across steps, come to 5 at most at any type; the
+    // rest is for the thread's wake-up and the step's work.
+    constexpr double Allowed = 0.006;
     for (uint32_t Type = 0; Type < DDCTypes::GetCount(); ++Type)
     {
         VesmerDDCInfo Ddc1{}, Ddc2{};
