@@ -24,6 +24,8 @@
 // USB, ISB or CW gives audio of amplitude a; a carrier of amplitude a modulated to depth
 // m gives a * m in AM and AMS; a suppressed-carrier signal a * cos(audio) gives a in DSB;
 // FM gives 1.0 for a deviation of half the demodulator bandwidth.
+// FM's filter reaches 2.5 kHz beyond the set bandwidth on either side, so a signal of
+// Carson's bandwidth B passes with at most 0.1 % distortion in any setting from B + 4 kHz.
 //
 // Threads: Configure runs while no Process runs; Reset on the thread that calls Process
 // (or while none runs). The setters
