@@ -438,15 +438,17 @@ TEST_F(MainWindowTest, UnknownChangeCodesChangeNothing)
         PumpEvents();
         EXPECT_EQ(Snapshot(m_window), Before) << Code;
     }
-    // The panels' measurement timers may tick meanwhile and read their
-    // measurements; nothing else may reach the device.
+    // The panels' measurement timers and the window's power and connection
+    // monitors may tick meanwhile and read the device; nothing else may
+    // reach it.
     std::vector<std::string> Calls = m_device.GetCalls();
     std::erase_if(Calls,
                   [](const std::string& Call)
                   {
                       return Call.starts_with("GetSignalLevel(") ||
                              Call.starts_with("GetDemodulatorState(") ||
-                             Call.starts_with("GetCurrentGain(");
+                             Call.starts_with("GetCurrentGain(") || Call == "IsConnected" ||
+                             Call == "GetPower";
                   });
     EXPECT_EQ(Calls, std::vector<std::string>());
 }
