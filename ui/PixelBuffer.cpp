@@ -10,17 +10,20 @@ void TPixelBuffer::TSurfaceDeleter::operator()(_cairo_surface* Surface) const
     cairo_surface_destroy(Surface);
 }
 
-TPixelBuffer::TPixelBuffer() : m_rowPixels(0) {}
+TPixelBuffer::TPixelBuffer() : m_transparent(false), m_rowPixels(0) {}
 
 TPixelBuffer::~TPixelBuffer() = default;
 
-void TPixelBuffer::SetSize(const wxSize& Size)
+void TPixelBuffer::SetSize(const wxSize& Size, bool Transparent)
 {
-    if (IsOk() && Size == m_size)
+    const wxSize Wanted(std::max(Size.x, 1), std::max(Size.y, 1));
+    if (IsOk() && Wanted == m_size && Transparent == m_transparent)
         return;
     m_surface.reset();
-    m_size = wxSize(std::max(Size.x, 1), std::max(Size.y, 1));
-    const int Stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, m_size.x);
+    m_size = Wanted;
+    m_transparent = Transparent;
+    const cairo_format_t Format = Transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    const int Stride = cairo_format_stride_for_width(Format, m_size.x);
     m_rowPixels = Stride / 4;
     m_pixels.reset(new uint32_t[static_cast<size_t>(m_rowPixels) * m_size.y]());
     m_surface.reset(
@@ -38,10 +41,30 @@ void TPixelBuffer::CopyFrom(const TPixelBuffer& Source)
            static_cast<size_t>(m_rowPixels) * m_size.y * sizeof(uint32_t));
 }
 
+void TPixelBuffer::Clear()
+{
+    if (IsOk())
+        memset(m_pixels.get(), 0, static_cast<size_t>(m_rowPixels) * m_size.y * sizeof(uint32_t));
+}
+
+void TPixelBuffer::DrawOver(TPixelBuffer& Target, const wxPoint& At) const
+{
+    if (!IsOk() || !Target.IsOk())
+        return;
+    cairo_surface_mark_dirty(Target.m_surface.get());
+    cairo_t* Cairo = cairo_create(Target.m_surface.get());
+    cairo_set_source_surface(Cairo, m_surface.get(), At.x, At.y);
+    cairo_paint(Cairo);
+    cairo_destroy(Cairo);
+    cairo_surface_flush(Target.m_surface.get());
+}
+
 void TPixelBuffer::Draw(const std::function<void(wxDC&)>& Painter)
 {
     if (!IsOk())
         return;
+    // Pixels may have been written directly since the last use.
+    cairo_surface_mark_dirty(m_surface.get());
     cairo_t* Cairo = cairo_create(m_surface.get());
     {
         // The device context owns the graphics context, not the cairo one.

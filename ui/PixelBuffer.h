@@ -18,14 +18,20 @@ public:
     TPixelBuffer();
     ~TPixelBuffer();
 
-    // Reallocates when the size differs; the content is then undefined.
-    void SetSize(const wxSize& Size);
+    // Reallocates when the size or kind differs; the content is then
+    // undefined. A transparent buffer has an alpha channel (premultiplied)
+    // and is meant to be laid over another one.
+    void SetSize(const wxSize& Size, bool Transparent = false);
     const wxSize& GetSize() const { return m_size; }
     bool IsOk() const { return m_surface != nullptr; }
 
     uint32_t* GetRow(int Y) { return m_pixels.get() + static_cast<size_t>(Y) * m_rowPixels; }
     // Copies the whole picture of a buffer of the same size.
     void CopyFrom(const TPixelBuffer& Source);
+    // Every pixel black, or nothing at all in a transparent buffer.
+    void Clear();
+    // Lays this picture over Target with its top-left corner at At.
+    void DrawOver(TPixelBuffer& Target, const wxPoint& At) const;
 
     // Draws into the buffer with the toolkit's device context.
     void Draw(const std::function<void(wxDC&)>& Painter);
@@ -43,6 +49,7 @@ private:
     };
 
     wxSize m_size;
+    bool m_transparent;
     int m_rowPixels;
     std::unique_ptr<uint32_t[]> m_pixels;
     std::unique_ptr<_cairo_surface, TSurfaceDeleter> m_surface;

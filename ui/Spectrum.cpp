@@ -60,7 +60,8 @@ wxEND_EVENT_TABLE()
       m_relative(false), m_pixelsPerHz(0), m_hzPerPixel(0), m_frequencyStep(0), m_pixelsPerDb(0),
       m_levelStep(0), m_mutex(wxMUTEX_RECURSIVE), m_levelCount(0), m_eventPending(false),
       m_levelsValid(false), m_dataWidth(0), m_dataOffset(0), m_pointsValid(false), m_pointCount(0),
-      m_spanCount(0), m_dragging(false), m_backgroundValid(false), m_backgroundEnabled(false)
+      m_spanCount(0), m_dragging(false), m_backgroundValid(false), m_backgroundEnabled(false),
+      m_captionWidth(0), m_captionValid(false)
 {
     UpdateLayout();
 }
@@ -167,6 +168,7 @@ void TSpectrum::SetBandWidth(int32_t Width)
 void TSpectrum::SetCaption(const wxString& Caption)
 {
     m_caption = Caption;
+    m_captionValid = false;
     Refresh(false);
 }
 
@@ -392,15 +394,35 @@ void TSpectrum::DrawTrace()
     }
 }
 
-void TSpectrum::DrawCaption(wxDC& Dc)
+void TSpectrum::UpdateCaption()
 {
+    // Text costs the toolkit more than all the rest of a paint, so it is drawn
+    // only when the caption, its colour or its font changes.
+    if (m_captionValid)
+        return;
+    m_captionValid = true;
+    m_captionWidth = 0;
     if (m_caption.empty())
         return;
-    Dc.SetFont(GetFont());
-    Dc.SetTextForeground(IsEnabled() ? CaptionColour : CaptionColourDisabled);
-    Dc.SetTextBackground(wxColour(0, 0, 0, 0));
-    const int CaptionWidth = Dc.GetTextExtent(m_caption).x;
-    Dc.DrawText(m_caption, m_plotRect.GetRight() + 1 - CaptionWidth, m_plotRect.GetTop());
+    // Measured as the text will be drawn (the background is drawn already).
+    wxSize Extent;
+    m_background.Draw(
+        [&](wxDC& Dc)
+        {
+            Dc.SetFont(GetFont());
+            Extent = Dc.GetTextExtent(m_caption);
+        });
+    m_captionPixels.SetSize(Extent, true);
+    m_captionPixels.Clear();
+    m_captionPixels.Draw(
+        [this](wxDC& Dc)
+        {
+            Dc.SetFont(GetFont());
+            Dc.SetTextForeground(IsEnabled() ? CaptionColour : CaptionColourDisabled);
+            Dc.SetTextBackground(wxColour(0, 0, 0, 0));
+            Dc.DrawText(m_caption, 0, 0);
+        });
+    m_captionWidth = Extent.x;
 }
 
 void TSpectrum::DrawBackground(wxDC& Dc)
@@ -445,6 +467,8 @@ void TSpectrum::UpdateBackground()
     m_background.SetSize(Client);
     m_frame.SetSize(Client);
     m_background.Draw([this](wxDC& Dc) { DrawBackground(Dc); });
+    // Its colour follows being enabled, and its size the font.
+    m_captionValid = false;
     m_backgroundEnabled = Enabled;
     m_backgroundFont = GetFont();
     m_backgroundValid = true;
@@ -459,9 +483,10 @@ void TSpectrum::OnPaint(wxPaintEvent&)
     m_frame.CopyFrom(m_background);
     if (m_pointsValid && IsEnabled())
         DrawTrace();
-    // The caption goes over the trace, drawn like the scales' text.
-    if (!m_caption.empty())
-        m_frame.Draw([this](wxDC& Dc) { DrawCaption(Dc); });
+    UpdateCaption();
+    if (m_captionWidth > 0)
+        m_captionPixels.DrawOver(
+            m_frame, wxPoint(m_plotRect.GetRight() + 1 - m_captionWidth, m_plotRect.GetTop()));
     m_frame.Show(*Dc);
 }
 

@@ -82,7 +82,7 @@ private:
     void DrawFrequencyScale(wxDC& Dc);
     void DrawLevelScale(wxDC& Dc);
     void DrawTrace();
-    void DrawCaption(wxDC& Dc);
+    void UpdateCaption();
 
     void OnPaint(wxPaintEvent& Event);
     void OnSize(wxSizeEvent& Event);
@@ -134,6 +134,10 @@ private:
     bool m_backgroundValid;
     bool m_backgroundEnabled;
     wxFont m_backgroundFont;
+    // The caption's text alone, laid over the trace in every paint.
+    TPixelBuffer m_captionPixels;
+    int m_captionWidth;
+    bool m_captionValid;
 
     wxDECLARE_EVENT_TABLE();
 };
