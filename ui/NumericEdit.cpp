@@ -105,7 +105,10 @@ void TNumericEdit::TakeText()
     int64_t Value;
     if (ParseValue(GetValue(), Value))
         SetNumericValue(Value);
-    else
+    // A number clamped to the value already held changes nothing and sends
+    // nothing, but its text must not stay on show as if it had been taken:
+    // 99 typed into a volume already at its top of 31 shows 31 again.
+    if (GetValue() != FormatValue(m_value))
         UpdateText();
 }
 

@@ -254,15 +254,34 @@ TEST_F(NumericEdit, RejectedOrEscapedTextShowsTheValueAgain)
     EXPECT_TRUE(m_panel->Records.empty());
 }
 
-TEST_F(NumericEdit, AClampedUnchangedValueLeavesTheTypedText)
+TEST_F(NumericEdit, TypedTextThatChangesNothingGivesWayToTheHeldValue)
 {
-    TIntEdit* Edit = new TIntEdit(m_panel, 6007, 100, 0, 100, wxPoint(10, 10), wxSize(60, 28));
-    ASSERT_TRUE(GiveFocus(Edit));
-    TypeText("500");
-    PressKey(WXK_RETURN);
-    EXPECT_EQ(Edit->GetNumericValue(), 100);
-    EXPECT_EQ(Edit->GetValue(), "500");
-    EXPECT_TRUE(m_panel->Records.empty());
+    // 500 into an edit already at its top of 100, and another spelling of the
+    // frequency already held: nothing is sent, and the text shows the value.
+    TIntEdit* Int = new TIntEdit(m_panel, 6007, 100, 0, 100, wxPoint(10, 10), wxSize(60, 28));
+    TFrequencyEdit* Frequency =
+        new TFrequencyEdit(m_panel, 5999, 7050000, 0, 30000000, wxPoint(10, 50), wxSize(150, 28));
+    struct TCase
+    {
+        TNumericEdit* Edit;
+        const char* Typed;
+        int Key;
+        const char* Shown;
+    };
+    const TCase Cases[] = {{Int, "500", WXK_RETURN, "100"},
+                           {Int, "500", WXK_TAB, "100"},
+                           {Frequency, "7.05m", WXK_RETURN, "7.050000 MHz"}};
+    for (const TCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Typed);
+        const int64_t Held = Case.Edit->GetNumericValue();
+        ASSERT_TRUE(GiveFocus(Case.Edit));
+        TypeText(Case.Typed);
+        PressKey(Case.Key);
+        EXPECT_EQ(Case.Edit->GetNumericValue(), Held);
+        EXPECT_EQ(Case.Edit->GetValue(), Case.Shown);
+        EXPECT_TRUE(m_panel->Records.empty());
+    }
 }
 
 TEST_F(NumericEdit, TabbingOutTakesTheTextAndFollowsTheTabOrder)
