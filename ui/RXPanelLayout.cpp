@@ -36,6 +36,19 @@ wxToggleButton* CreateToggle(wxWindow* Parent, wxWindowID Id, const wxString& La
     return new wxToggleButton(Parent, Id, Label, Position, Size, 0, wxDefaultValidator, "check");
 }
 
+// An empty text of a fixed size that shows Word when its state is on. The
+// font may be wider than Width allows for the word; the text then grows to
+// fit it, so the word is never cut short.
+wxStaticText* CreateIndicator(wxWindow* Parent, int Width, const wxString& Word, int Height)
+{
+    wxStaticText* Text = new wxStaticText(Parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                          wxSize(Width, Height), wxST_NO_AUTORESIZE, "staticText");
+    const int Needed = Text->GetTextExtent(Word).x;
+    if (Needed > Width)
+        Text->SetInitialSize(wxSize(Needed, Height));
+    return Text;
+}
+
 wxStaticText* CreateText(wxWindow* Parent, const wxString& Label,
                          const wxPoint& Position = wxDefaultPosition)
 {
@@ -242,9 +255,7 @@ TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
     m_ddc2RBWList = CreateList(this, 6003, wxDefaultPosition, wxSize(70, ControlHeight));
     m_leftRowSizer->Add(m_ddc2RBWList, 0, wxALIGN_CENTER);
     m_leftRowSizer->AddSpacer(8);
-    m_lockText =
-        new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                         wxSize(50, m_ddc2RBWLabel->GetSize().y), wxST_NO_AUTORESIZE, "staticText");
+    m_lockText = CreateIndicator(this, 50, "LOCKED", m_ddc2RBWLabel->GetSize().y);
     m_leftRowSizer->Add(m_lockText, 0, wxALIGN_CENTER);
     m_ddc2Spectrum = new TSpectrum(this, 6000);
     m_ddc2Spectrum->SetMinLevel(-160);
@@ -260,9 +271,7 @@ TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
     m_audioRBWList = CreateList(this, 6004, wxDefaultPosition, wxSize(70, ControlHeight));
     m_rightRowSizer->Add(m_audioRBWList, 0, wxALIGN_CENTER);
     m_rightRowSizer->AddSpacer(8);
-    m_squelchText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                     wxSize(60, m_audioRBWLabel->GetSize().y), wxST_NO_AUTORESIZE,
-                                     "staticText");
+    m_squelchText = CreateIndicator(this, 60, "SQUELCHED", m_audioRBWLabel->GetSize().y);
     m_rightRowSizer->Add(m_squelchText, 0, wxALIGN_CENTER);
     m_rightRowSizer->AddSpacer(8);
     m_audioSpectrum = new TSpectrum(this, 6001);

@@ -10,6 +10,7 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
 namespace
@@ -168,4 +169,20 @@ TEST_F(RXPanelLayout, TheVolumeSliderDrawsItsTroughInTwentyThreePixels)
     const wxColour Background = PixelAt(Image, Rect.x - 2, Rect.y + Rect.height / 2);
     const int Plain = CountColour(Image, Background, Rect);
     EXPECT_GT(Rect.width * Rect.height - Plain, Rect.width * 2);
+}
+
+TEST_F(RXPanelLayout, IndicatorTextsHaveRoomForTheirWords)
+{
+    // The toolkit's font is wider than the sizes these were planned with:
+    // "SQUELCHED" in 60 pixels lost its last letter.
+    const struct
+    {
+        wxStaticText* Text;
+        const char* Word;
+    } Cases[] = {{m_probe.squelchText(), "SQUELCHED"}, {m_probe.lockText(), "LOCKED"}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Word);
+        EXPECT_GE(Case.Text->GetSize().x, Case.Text->GetTextExtent(Case.Word).x);
+    }
 }
