@@ -35,6 +35,10 @@ void TSampleBlock::SetBlockSize(uint32_t Size)
 template <uint32_t Width, typename TSample>
 bool TSampleBlock::AppendValues(const TSample* Samples, uint32_t Count, float Scale)
 {
+    // An empty block of samples may come without a buffer behind it; it
+    // changes nothing.
+    if (Count == 0)
+        return m_fill == m_size;
     float* Data = m_data.get();
     const uint32_t Size = m_size;
     if (Count >= Size)

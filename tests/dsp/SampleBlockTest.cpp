@@ -72,6 +72,18 @@ TEST(SampleBlockTest, SizeIsLimitedAndEmptiesTheBlock)
     EXPECT_EQ(Block.GetBlock(), nullptr);
 }
 
+TEST(SampleBlockTest, NoSamplesWithoutABufferChangeNothing)
+{
+    TSampleBlock Block(4096);
+    EXPECT_FALSE(Block.Append(static_cast<const float*>(nullptr), 0));
+    EXPECT_FALSE(Block.AppendReal(nullptr, 0));
+    EXPECT_EQ(Block.GetFill(), 0u);
+    Block.Append(Numbered(0, 1024).data(), 1024);
+    EXPECT_TRUE(Block.Append(static_cast<const int16_t*>(nullptr), 0));
+    EXPECT_TRUE(Block.Append(static_cast<const int32_t*>(nullptr), 0));
+    ExpectHolds(Block, 0);
+}
+
 TEST(SampleBlockTest, IntegerSamplesAreScaled)
 {
     TSampleBlock Block(1024);
