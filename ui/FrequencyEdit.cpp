@@ -73,8 +73,15 @@ bool TFrequencyEdit::ParseValue(const wxString& Text, int64_t& Value)
     if (Unit == nullptr)
         return false;
 
+    // A decimal times its unit lands a hair beside the whole hertz it means
+    // (33.424573 MHz gives 33424573.000000004): only a real fraction of a
+    // hertz rounds up, or a shown value would read back one hertz higher.
+    double Product = Number * Unit->Multiplier;
+    const double Nearest = std::round(Product);
+    if (std::fabs(Product - Nearest) <= std::fabs(Nearest) * 1e-13)
+        Product = Nearest;
     // Products beyond the signed 64-bit range (and "inf", "nan") are unreadable.
-    return DoubleToInt64(std::ceil(Number * Unit->Multiplier), Value);
+    return DoubleToInt64(std::ceil(Product), Value);
 }
 
 wxString TFrequencyEdit::FormatValue(int64_t Value)

@@ -64,6 +64,13 @@ TEST_F(NumericEdit, FrequencyTextsReadInHertzRoundedUp)
         {"", 0},
         {"MHz", 0},
         {"1e3 k", 1000000},
+        // Shown values whose product lands a hair beside the whole hertz
+        // they mean: they read back as themselves, not one hertz on.
+        {"33.424573 MHz", 33424573},
+        {"-16.330643 MHz", -16330643},
+        {"16632.401 kHz", 16632401},
+        {"0.031539859 GHz", 31539859},
+        {"33.4245731 MHz", 33424574},
         // The longest text the work buffer holds: 127 bytes.
         {"                                                                               "
          "                                       7 MHz",
