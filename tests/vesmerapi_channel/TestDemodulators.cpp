@@ -4,6 +4,7 @@
 
 #include "receiver/VesmerAPI.h"
 #include "tests/vesmerapi_channel/ChannelTestSignals.h"
+#include "vesmerapi/channel/TCarrierLoop.h"
 
 using namespace ChannelTest;
 
@@ -297,5 +298,28 @@ TEST(Demodulators, SignalLevelIsTheRMSVoltageInThePassband)
         RunChannel(Processor, Signal, 0.8);
         const double Expected = Amplitude / std::sqrt(2.0) * Case.VoltsPerUnit;
         EXPECT_NEAR(ToDB(Processor.GetSignalLevel() / Expected), 0.0, 1.0) << Case.Mode;
+    }
+}
+
+// Seeded far from a weak carrier, near the edge of the band, the loop must
+// stay finite over a long block in both kinds.
+TEST(Demodulators, CarrierLoopStaysFiniteSeededFarOut)
+{
+    for (TCarrierLoop::TKind Kind : {TCarrierLoop::TKind::Carrier, TCarrierLoop::TKind::Suppressed})
+    {
+        TCarrierLoop Loop;
+        Loop.Configure(Kind, 48000.0, 30.0);
+        Loop.SeedFrequency(0.45 * 48000.0);
+        for (int Block = 0; Block < 3; Block++)
+        {
+            for (int i = 0; i < 4096; i++)
+            {
+                const std::complex<float> Out =
+                    Loop.Step(std::polar(0.01f, float(TwoPi * 1000.0 * i / 48000.0)));
+                ASSERT_TRUE(std::isfinite(Out.real()) && std::isfinite(Out.imag()))
+                    << "sample " << i << " of block " << Block;
+            }
+            Loop.EndBlock();
+        }
     }
 }

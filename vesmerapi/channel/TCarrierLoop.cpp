@@ -52,8 +52,12 @@ std::complex<float> TCarrierLoop::Step(std::complex<float> Input)
     m_lockMetric += m_lockSmoothing * (Metric - m_lockMetric);
     m_frequency += m_beta * Error;
     const float Advance = m_frequency + m_alpha * Error;
-    // Small-angle rotation; EndBlock restores the oscillator's magnitude.
+    // Small-angle rotation. Its magnitude grows with the angle, so far out of
+    // lock (a seed near the band's edge) a block would overflow the
+    // oscillator into infinities and the audio into NaN: it is kept at one
+    // on every step.
     m_oscillator *= std::complex<float>(1.0f - 0.5f * Advance * Advance, -Advance);
+    m_oscillator *= 1.0f / std::sqrt(std::norm(m_oscillator));
     return Out;
 }
 
