@@ -9,14 +9,14 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libcairo2-dev xvfb 
             libasound2-dev alsa-utils libliquid-dev libvolk2-dev libfftw3-dev \
             libgtest-dev libgmock-dev libbenchmark-dev imagemagick xdotool \
             libgtk-3-dev libx11-dev \
-            pulseaudio pulseaudio-utils libasound2-plugins
+            pulseaudio pulseaudio-utils libasound2-plugins clang-14 libclang-rt-14-dev
 
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
                  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp
 
-.PHONY: all deps build run test test-plain test-asan test-tsan bench clean
+.PHONY: all deps build run test test-plain test-asan test-tsan test-fuzz test-soak bench clean
 
 all: build
 
@@ -56,12 +56,23 @@ test-tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && $(SANITIZER_ENV) $(XVFB) $(CTEST) -L threaded
 
-# Medians of five runs each; under Xvfb because the spectrum benchmark paints.
+# libFuzzer with clang: every fuzzer FUZZ_SECONDS long on its corpus in fuzz/corpus.
+FUZZ_SECONDS ?= 60
+test-fuzz: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMER_FUZZ=ON -DVESMER_BUILD_TESTS=OFF -DVESMER_BUILD_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
+
+# The streaming soak alone, SOAK_SECONDS long (CI runs it for 60 s in each suite).
+SOAK_SECONDS ?= 600
+test-soak: build
+	cd build && VESMER_SOAK_SECONDS=$(SOAK_SECONDS) $(CTEST) -R '^SoakTest$$'
+
+# Every benchmark program under build/bench/, medians of five runs each, into
+# docs/benchmarks.md with the machine it ran on; under Xvfb because the
+# spectrum benchmark paints.
 bench: build
-	@for b in build/bench/*/bench_*; do \
-	    [ -x "$$b" ] || continue; echo "== $$b"; \
-	    $(XVFB) "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
-	done
+	$(XVFB) python3 bench/report.py
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

@@ -1,0 +1,45 @@
+// The main window on the demo receiver of our real library, created, powered
+// up and destroyed 20 times: every round ends with the process's threads
+// back where they were.
+#include "app/AppFont.h"
+#include "receiver/CreateInstance.h"
+#include "receiver/Receiver.h"
+#include "tests/gui/GuiTest.h"
+#include "tests/reliability/ThreadCount.h"
+#include "ui/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <wx/weakref.h>
+
+TEST(MainWindowLifecycle, CreateAndDestroyTwentyTimes)
+{
+    void* Library = dlopen(VESMER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(Library, nullptr) << dlerror();
+    pfnCreateInstance =
+        reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
+    ASSERT_NE(pfnCreateInstance, nullptr);
+    AppFont.Create();
+
+    // The toolkit starts helper threads of its own with the first window;
+    // they stay, so the count is taken after one round.
+    int Threads = 0;
+    for (int Round = 0; Round <= 20; Round++)
+    {
+        auto* Receiver = new TReceiver;
+        ASSERT_TRUE(Receiver->Open(nullptr));
+        auto* Window = new TMainWindow(Receiver);
+        wxWeakRef<TMainWindow> Alive(Window);
+        Window->Show();
+        // The window switches the receiver on by itself.
+        ASSERT_TRUE(PumpUntil([&] { return Receiver->IsPowered(); }, 5000)) << "round " << Round;
+        Window->Destroy();
+        ASSERT_TRUE(PumpUntil([&] { return !Alive; })) << "round " << Round;
+        if (Round == 0)
+            Threads = GetThreadCount();
+        else
+            ASSERT_EQ(GetThreadCount(), Threads) << "round " << Round;
+    }
+    std::printf("20 main windows created and destroyed; %d threads after each\n", Threads);
+}
