@@ -22,8 +22,8 @@ TEST(MainWindowLifecycle, CreateAndDestroyTwentyTimes)
     ASSERT_NE(pfnCreateInstance, nullptr);
     AppFont.Create();
 
-    // The toolkit starts helper threads of its own with the first window;
-    // they stay, so the count is taken after one round.
+    // Taken after one round, once everything that lives as long as the
+    // process has started.
     int Threads = 0;
     for (int Round = 0; Round <= 20; Round++)
     {
