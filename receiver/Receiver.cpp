@@ -50,6 +50,13 @@ bool TReceiver::Open(const VesmerDeviceInfo* Info)
 
     m_device->GetDeviceInfo(&m_deviceInfo, sizeof(m_deviceInfo));
     m_channels = new TReceiverChannel[m_deviceInfo.ChannelCount];
+    // Without a channel there is nothing to hear, and every view of a channel
+    // starts from the first one.
+    if (m_deviceInfo.ChannelCount == 0)
+    {
+        Close();
+        return false;
+    }
 
     m_power = false;
     m_attenuator = 0;

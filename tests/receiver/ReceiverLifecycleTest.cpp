@@ -219,14 +219,15 @@ TEST_F(ReceiverTest, IsConnectedAsksTheDevice)
 }
 } // namespace
 
-// A library that describes its down-converters with nonsense: the receiver
-// refuses to open and gives the device back, instead of cutting spectra from
+// A library that describes its channels or down-converters with nonsense: the
+// receiver refuses to open and gives the device back, instead of cutting spectra from
 // bins that do not exist.
 TEST(ReceiverOpenTest, NonsenseDownConverterRecordsFailTheOpen)
 {
     struct TCase
     {
         const char* Name;
+        uint32_t ChannelCount;
         uint32_t TypeCount;
         VesmerDDCInfo DDC1;
         VesmerDDCInfo DDC2;
@@ -234,16 +235,18 @@ TEST(ReceiverOpenTest, NonsenseDownConverterRecordsFailTheOpen)
     const VesmerDDCInfo GoodDDC1 = {2000000, 1600000, 16};
     const VesmerDDCInfo GoodDDC2 = {32000, 24000, 32};
     const TCase Cases[] = {
-        {"no DDC1 types", 0, GoodDDC1, GoodDDC2},
-        {"DDC1 rate 0", 3, {0, 1600000, 16}, GoodDDC2},
-        {"DDC1 band wider than its rate", 3, {2000000, 2500000, 16}, GoodDDC2},
-        {"DDC2 rate 0", 3, GoodDDC1, {0, 0, 32}},
-        {"DDC2 band wider than its rate", 3, GoodDDC1, {32000, 48000, 32}},
+        {"no DDC1 types", 3, 0, GoodDDC1, GoodDDC2},
+        {"DDC1 rate 0", 3, 3, {0, 1600000, 16}, GoodDDC2},
+        {"DDC1 band wider than its rate", 3, 3, {2000000, 2500000, 16}, GoodDDC2},
+        {"DDC2 rate 0", 3, 3, GoodDDC1, {0, 0, 32}},
+        {"DDC2 band wider than its rate", 3, 3, GoodDDC1, {32000, 48000, 32}},
+        {"no channels", 0, 3, GoodDDC1, GoodDDC2},
     };
     for (const TCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
         TFakeDevice Device;
+        Device.SetChannelCount(Case.ChannelCount);
         Device.DDC1TypeCount = Case.TypeCount;
         Device.DDCTypes[0] = Case.DDC2;
         Device.DDCTypes[1] = Case.DDC1;
