@@ -42,7 +42,9 @@ TEST(ReceiverLifecycleSoak, OpenAndCloseTwoHundredTimesWhileStreaming)
         reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
     ASSERT_NE(pfnCreateInstance, nullptr);
 
-    const int Threads = GetThreadCount();
+    // Taken after the first round: a sanitizer's runtime starts a thread of
+    // its own with the first thread of the program.
+    int Threads = 0;
     // Its spectrum buffers are large: static storage, not the stack.
     alignas(TReceiver) static unsigned char Storage[sizeof(TReceiver)];
     uint64_t Streamed = 0;
@@ -59,6 +61,8 @@ TEST(ReceiverLifecycleSoak, OpenAndCloseTwoHundredTimesWhileStreaming)
         Receiver->~TReceiver();
         const uint64_t Closed = Listener.Blocks;
         Streamed += Closed;
+        if (Round == 0)
+            Threads = GetThreadCount();
         ASSERT_EQ(GetThreadCount(), Threads) << "a thread outlived the receiver, round " << Round;
         if (Round % 10 == 0)
         {
