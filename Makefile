@@ -3,7 +3,9 @@
 
 JOBS    ?= $(shell nproc)
 SUDO    := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
-XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
+# -noreset: the server would otherwise start afresh each time its last client
+# leaves, refusing the next test's connections while it does.
+XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
 CTEST   := ctest --output-on-failure --no-tests=error -j $(JOBS)
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libcairo2-dev xvfb xauth \
             libasound2-dev alsa-utils libliquid-dev libvolk2-dev libfftw3-dev \

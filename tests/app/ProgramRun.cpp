@@ -1,5 +1,8 @@
 #include "tests/app/ProgramRun.h"
 
+// Before the X headers, whose macros would otherwise reach into it.
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -29,13 +32,43 @@ bool RunCommand(const std::string& Command)
 {
     return std::system(Command.c_str()) == 0;
 }
+
+// One connection for the whole test program, never closed. An X server
+// without -noreset starts afresh whenever its last client leaves, and
+// refuses or drops connections while it does; a connection closed at the
+// end of each test, together with the program's, would let the server reset
+// just as the next test connects or starts its program (seen on a loaded
+// machine as a display that could not be opened, and so no window found).
+// Kept open, it holds the server up from the first test to the last. The
+// first connection may still meet a reset left by an earlier program on the
+// display, which ends within moments: it is tried again for a while.
+Display* GetDisplay()
+{
+    static Display* const Shared = []
+    {
+        XSetErrorHandler(&IgnoreError);
+        Display* Opened = XOpenDisplay(nullptr);
+        for (int Try = 0; !Opened && Try < 100; Try++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Opened = XOpenDisplay(nullptr);
+        }
+        return Opened;
+    }();
+    return Shared;
+}
 } // namespace
 
 TProgramRun::TProgramRun(const std::string& Program, const std::string& WorkingDirectory,
                          const std::map<std::string, std::string>& Environment)
 {
-    XSetErrorHandler(&IgnoreError);
-    m_display = XOpenDisplay(nullptr);
+    m_display = GetDisplay();
+    if (!m_display)
+    {
+        const char* Name = getenv("DISPLAY");
+        ADD_FAILURE() << "cannot open the X display \"" << (Name ? Name : "")
+                      << "\": the program's windows cannot be seen";
+    }
     m_pid = fork();
     if (m_pid == 0)
     {
@@ -60,8 +93,6 @@ TProgramRun::~TProgramRun()
         kill(m_pid, SIGKILL);
         waitpid(m_pid, &m_status, 0);
     }
-    if (m_display)
-        XCloseDisplay(m_display);
 }
 
 bool TProgramRun::Poll()
@@ -185,6 +216,8 @@ bool TProgramRun::WaitUntilGone(const TWindow& Window, std::chrono::milliseconds
 TProgramRun::TImage TProgramRun::Capture(const TWindow& Window)
 {
     TImage Image;
+    if (!m_display)
+        return Image;
     XImage* Shot = XGetImage(m_display, DefaultRootWindow(m_display), Window.X, Window.Y,
                              Window.Width, Window.Height, AllPlanes, ZPixmap);
     if (!Shot)
@@ -218,6 +251,8 @@ void TProgramRun::PressKey(const TWindow& Window, const std::string& Key)
 
 void TProgramRun::Close(const TWindow& Window)
 {
+    if (!m_display)
+        return;
     XEvent Event = {};
     Event.xclient.type = ClientMessage;
     Event.xclient.window = Window.Id;
