@@ -38,14 +38,18 @@ def machine():
 
 
 def run(program):
-    """Median aggregates of one program: {name: (real, cpu, unit)}."""
+    """Median aggregates of one program, {name: (real, cpu, unit)}, or, for a
+    program that measures in its own way, the text it printed."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         command = [program, f"--benchmark_repetitions={REPETITIONS}",
                    "--benchmark_report_aggregates_only=true",
                    f"--benchmark_out={out.name}", "--benchmark_out_format=json"]
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-        with open(out.name) as f:
-            data = json.load(f)
+        printed = subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True).stdout
+        try:
+            with open(out.name) as f:
+                data = json.load(f)
+        except ValueError:
+            return printed
     medians = {}
     for entry in data.get("benchmarks", []):
         if entry.get("aggregate_name") == "median":
@@ -89,7 +93,9 @@ def main():
              "that take the same arguments (1.00× is the fastest of them).", ""]
     for program in programs:
         print(f"== {os.path.relpath(program, root)}", flush=True)
-        lines += [f"### `{os.path.basename(program)}`", ""] + table(run(program)) + [""]
+        result = run(program)
+        body = table(result) if isinstance(result, dict) else ["```", result.rstrip("\n"), "```"]
+        lines += [f"### `{os.path.basename(program)}`", ""] + body + [""]
     lines.append(END)
 
     path = os.path.join(root, "docs/benchmarks.md")
