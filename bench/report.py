@@ -61,22 +61,29 @@ def to_ns(value, unit):
     return value * {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[unit]
 
 
+def split(name):
+    """A benchmark's name as (family, arguments): the arguments are its
+    trailing numbers, without Google Benchmark's own suffixes."""
+    parts = [p for p in name.split("/")
+             if p not in ("manual_time", "real_time", "process_time") and not p.startswith("iterations:")]
+    count = 0
+    while count < len(parts) - 1 and parts[len(parts) - 1 - count].lstrip("-").isdigit():
+        count += 1
+    return "/".join(parts[:len(parts) - count]), "/".join(parts[len(parts) - count:])
+
+
 def table(medians):
-    """Rows with, for benchmarks sharing their arguments, the ratio to the fastest."""
-    fastest = {}
-    for name, (real, _, unit) in medians.items():
-        arguments = name.split("/", 1)[1] if "/" in name else ""
-        ns = to_ns(real, unit)
-        fastest[arguments] = min(fastest.get(arguments, ns), ns)
+    """Rows with, for benchmarks of different families sharing their
+    arguments, the ratio to the fastest of them."""
     groups = {}
-    for name in medians:
-        groups.setdefault(name.split("/", 1)[1] if "/" in name else "", []).append(name)
-    lines = ["| benchmark | median real time | median CPU time | ratio to the fastest of its arguments |",
+    for name, (real, _, unit) in medians.items():
+        groups.setdefault(split(name)[1], []).append(to_ns(real, unit))
+    lines = ["| benchmark | median real time | median CPU time | ratio to the fastest with these arguments |",
              "|---|---|---|---|"]
     for name, (real, cpu, unit) in medians.items():
-        arguments = name.split("/", 1)[1] if "/" in name else ""
-        ratio = (f"{to_ns(real, unit) / fastest[arguments]:.2f}×"
-                 if arguments and len(groups[arguments]) > 1 else "")
+        arguments = split(name)[1]
+        times = groups[arguments]
+        ratio = f"{to_ns(real, unit) / min(times):.2f}×" if arguments and len(times) > 1 else ""
         lines.append(f"| `{name}` | {real:.4g} {unit} | {cpu:.4g} {unit} | {ratio} |")
     return lines
 
@@ -89,8 +96,9 @@ def main():
         sys.exit("no benchmark programs under build/bench/: build first")
     lines = [BEGIN, "", "## Every benchmark, as last run by `make bench`", "",
              f"Machine: {machine()}.", "",
-             f"Medians of {REPETITIONS} repetitions; the ratio compares benchmarks of one program "
-             "that take the same arguments (1.00× is the fastest of them).", ""]
+             f"Medians of {REPETITIONS} repetitions; the ratio compares the benchmarks of one program "
+             "that take the same arguments (1.00× is the fastest of them). Real time above CPU "
+             "time means the machine was shared.", ""]
     for program in programs:
         print(f"== {os.path.relpath(program, root)}", flush=True)
         result = run(program)
