@@ -1,7 +1,7 @@
 // The library's one exported function.
 #include "receiver/VesmerAPI.h"
-#include "vesmerapi/TDemoDevice.h"
-#include "vesmerapi/TDeviceEnumerator.h"
+#include "vesmerapi/DemoDevice.h"
+#include "vesmerapi/DeviceEnumerator.h"
 
 #include <new>
 

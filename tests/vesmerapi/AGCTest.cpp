@@ -2,10 +2,10 @@
 // audio is at its level within half a second at every AGC setting, while a small retune
 // that keeps the same signal neither jumps nor blips. Run on the demo band through the
 // stream's own step, without threads.
-#include "TRecorder.h"
-#include "vesmerapi/TDDCStream.h"
-#include "vesmerapi/TDDCTypes.h"
-#include "vesmerapi/TScene.h"
+#include "Recorder.h"
+#include "vesmerapi/DDCStream.h"
+#include "vesmerapi/DDCTypes.h"
+#include "vesmerapi/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The streaming threads allocate nothing once under way, not even while settings
 // change. Every allocation is counted by the thread that makes it; a stream thread
 // starts counting at its first callback.
-#include "TRecorder.h"
+#include "Recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The simulated receiver's signals, measured as the program would read them: levels in
 // dBm at the antenna through the library's own compensation.
 #include "SignalMeasure.h"
-#include "vesmerapi/TCompensation.h"
-#include "vesmerapi/TDDC1Synth.h"
-#include "vesmerapi/TDDCTypes.h"
-#include "vesmerapi/TIFSynth.h"
-#include "vesmerapi/TScene.h"
+#include "vesmerapi/Compensation.h"
+#include "vesmerapi/DDC1Synth.h"
+#include "vesmerapi/DDCTypes.h"
+#include "vesmerapi/IFSynth.h"
+#include "vesmerapi/Scene.h"
 
 #include <gtest/gtest.h>
 

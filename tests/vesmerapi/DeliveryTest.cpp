@@ -1,8 +1,8 @@
 // Blocks leave as a receiver's would: each as soon as its last sample exists, so no
 // stream's block is held back behind another's. Run through the stream's own step, whose
 // schedule a streaming thread keeps (step k runs when k steps of signal have come).
-#include "vesmerapi/TDDCStream.h"
-#include "vesmerapi/TDDCTypes.h"
+#include "vesmerapi/DDCStream.h"
+#include "vesmerapi/DDCTypes.h"
 
 #include <gtest/gtest.h>
 

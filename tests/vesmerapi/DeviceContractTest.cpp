@@ -1,7 +1,7 @@
 // The demo device's answers through the device interface, without streaming.
-#include "vesmerapi/TDDCTypes.h"
-#include "vesmerapi/TDemoDevice.h"
-#include "vesmerapi/TDeviceEnumerator.h"
+#include "vesmerapi/DDCTypes.h"
+#include "vesmerapi/DemoDevice.h"
+#include "vesmerapi/DeviceEnumerator.h"
 
 #include <gtest/gtest.h>
 

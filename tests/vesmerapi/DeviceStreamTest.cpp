@@ -1,8 +1,8 @@
 // The demo device streaming in real time: exact blocks on a steady clock, and what the
 // channels' demodulators make of the scene's stations.
 #include "SignalMeasure.h"
-#include "TRecorder.h"
-#include "vesmerapi/TDemoDevice.h"
+#include "Recorder.h"
+#include "vesmerapi/DemoDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Stopping streams and releasing the device while they run: prompt, clean, and silent
 // afterwards.
-#include "TRecorder.h"
+#include "Recorder.h"
 
 #include <gtest/gtest.h>
 

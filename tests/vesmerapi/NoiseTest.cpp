@@ -1,10 +1,10 @@
 // The receiver noise as a user's spectrum and ear meet it: Gaussian (the power of a
 // transform bin is exponentially distributed, so its mean lies 1.59 dB above its
 // median), never repeating, and at the receiver's own density of about -150 dBm/Hz.
-#include "vesmerapi/TCompensation.h"
-#include "vesmerapi/TDDC1Synth.h"
-#include "vesmerapi/TDDCTypes.h"
-#include "vesmerapi/channel/TChannelProcessor.h"
+#include "vesmerapi/Compensation.h"
+#include "vesmerapi/DDC1Synth.h"
+#include "vesmerapi/DDCTypes.h"
+#include "vesmerapi/channel/ChannelProcessor.h"
 
 #include "receiver/VesmerAPI.h"
 
