@@ -4,22 +4,18 @@
 #include "app/AppFont.h"
 #include "receiver/CreateInstance.h"
 #include "receiver/Receiver.h"
+#include "tests/fakes/BuiltLibrary.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/reliability/ThreadCount.h"
 #include "ui/MainWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <wx/weakref.h>
 
 TEST(MainWindowLifecycle, CreateAndDestroyTwentyTimes)
 {
-    void* Library = dlopen(VESMER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(Library, nullptr) << dlerror();
-    pfnCreateInstance =
-        reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
-    ASSERT_NE(pfnCreateInstance, nullptr);
+    ASSERT_EQ(UseBuiltReceiverLibrary(), "");
     AppFont.Create();
 
     // Taken after one round, once everything that lives as long as the

@@ -4,11 +4,10 @@
 #include "receiver/CreateInstance.h"
 #include "receiver/Receiver.h"
 #include "receiver/ReceiverCallback.h"
+#include "tests/fakes/BuiltLibrary.h"
 #include "tests/reliability/ThreadCount.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -36,11 +35,7 @@ public:
 
 TEST(ReceiverLifecycleSoak, OpenAndCloseTwoHundredTimesWhileStreaming)
 {
-    void* Library = dlopen(VESMER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(Library, nullptr) << dlerror();
-    pfnCreateInstance =
-        reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
-    ASSERT_NE(pfnCreateInstance, nullptr);
+    ASSERT_EQ(UseBuiltReceiverLibrary(), "");
 
     // Taken after the first round: a sanitizer's runtime starts a thread of
     // its own with the first thread of the program.

@@ -6,11 +6,11 @@
 #include "receiver/CreateInstance.h"
 #include "receiver/Receiver.h"
 #include "receiver/ReceiverCallback.h"
+#include "tests/fakes/BuiltLibrary.h"
 
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -340,11 +340,7 @@ int GetSoakSeconds()
 
 TEST(Soak, StreamsWhileTheUserTurnsEveryKnob)
 {
-    void* Library = dlopen(VESMER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(Library, nullptr) << dlerror();
-    pfnCreateInstance =
-        reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
-    ASSERT_NE(pfnCreateInstance, nullptr);
+    ASSERT_EQ(UseBuiltReceiverLibrary(), "");
 
     TAudioPlayer Player;
     ASSERT_TRUE(Player.Open(48000));

@@ -8,11 +8,12 @@
 #include "app/AppFont.h"
 #include "receiver/CreateInstance.h"
 #include "receiver/Receiver.h"
+#include "tests/fakes/BuiltLibrary.h"
 #include "ui/MainWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
+#include <string>
 #include <wx/app.h>
 #include <wx/timer.h>
 
@@ -21,16 +22,12 @@ class TDemoWindowApp : public wxApp
 public:
     bool OnInit() override
     {
-        void* Library = dlopen(VESMER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (!Library)
+        const std::string Error = UseBuiltReceiverLibrary();
+        if (!Error.empty())
         {
-            std::fprintf(stderr, "cannot load %s: %s\n", VESMER_LIBRARY_PATH, dlerror());
+            std::fprintf(stderr, "cannot load the receiver library: %s\n", Error.c_str());
             return false;
         }
-        pfnCreateInstance =
-            reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
-        if (!pfnCreateInstance)
-            return false;
         AppFont.Create();
         TReceiver* Receiver = new TReceiver;
         if (!Receiver->Open(nullptr))

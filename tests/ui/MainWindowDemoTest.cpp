@@ -5,6 +5,7 @@
 #include "app/AppFont.h"
 #include "receiver/CreateInstance.h"
 #include "receiver/Receiver.h"
+#include "tests/fakes/BuiltLibrary.h"
 #include "tests/gui/GuiTest.h"
 #include "ui/MainWindow.h"
 #include "ui/Spectrum.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <dlfcn.h>
 #include <mutex>
 #include <vector>
 
@@ -124,11 +124,7 @@ double ToneShare(const std::vector<float>& Samples, double Frequency)
 
 TEST(MainWindowDemo, PowersUpAndShowsTheStation)
 {
-    void* Library = dlopen(VESMER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(Library, nullptr) << dlerror();
-    pfnCreateInstance =
-        reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
-    ASSERT_NE(pfnCreateInstance, nullptr);
+    ASSERT_EQ(UseBuiltReceiverLibrary(), "");
     AppFont.Create();
 
     TReceiver* Receiver = new TReceiver;

@@ -7,9 +7,9 @@
 #include "receiver/CreateInstance.h"
 #include "receiver/Receiver.h"
 #include "receiver/ReceiverCallback.h"
+#include "tests/fakes/BuiltLibrary.h"
 #include "ui/RXPanel.h"
 
-#include <dlfcn.h>
 #include <memory>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -109,12 +109,7 @@ public:
             for (unsigned i = 0; i < TReceiver::GetDemodulatorModeCount(); i++)
                 if (argv[1] == TReceiver::GetDemodulatorModeName(i))
                     Mode = i;
-        void* Library = dlopen(VESMER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (Library == nullptr)
-            return false;
-        pfnCreateInstance =
-            reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
-        if (pfnCreateInstance == nullptr)
+        if (!UseBuiltReceiverLibrary().empty())
             return false;
         AppFont.Create();
         auto Receiver = std::make_unique<TReceiver>();

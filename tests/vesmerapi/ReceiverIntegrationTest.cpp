@@ -3,10 +3,9 @@
 #include "receiver/CreateInstance.h"
 #include "receiver/Receiver.h"
 #include "receiver/ReceiverCallback.h"
+#include "tests/fakes/BuiltLibrary.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -112,18 +111,15 @@ TReading Read(const TListener::TSpectrum& Spectrum, size_t Blocks)
 
 TEST(ReceiverIntegration, SpectraReadTheCarrierThroughTheFrontEnd)
 {
-    void* Library = dlopen(VESMER_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(Library, nullptr) << dlerror();
-    auto Create = reinterpret_cast<VesmerCreateInstanceFunction>(dlsym(Library, "CreateInstance"));
-    ASSERT_NE(Create, nullptr);
-    pfnCreateInstance = Create;
+    ASSERT_EQ(UseBuiltReceiverLibrary(), "");
+    const VesmerCreateInstanceFunction Create = pfnCreateInstance;
 
     IVesmerDeviceEnumerator* Enumerator = nullptr;
     ASSERT_NE(Create(VESMER_DEVICE_ENUMERATOR_INTERFACE, reinterpret_cast<void**>(&Enumerator)), 0);
     Enumerator->Enumerate();
     EXPECT_EQ(Enumerator->GetCount(), 0u);
     Enumerator->Release();
-    void* Nothing = &Library;
+    void* Nothing = &Enumerator;
     EXPECT_EQ(Create(0x1234, &Nothing), 0);
     EXPECT_EQ(Nothing, nullptr);
 
