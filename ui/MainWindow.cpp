@@ -181,7 +181,12 @@ void TMainWindow::FitLists()
     bool Changed = false;
     for (wxComboBox* List : {m_attenuatorCombo, m_preselectorLowCombo, m_preselectorHighCombo,
                              m_ifRbwCombo, m_ddc1TypeCombo, m_ddc1RbwCombo})
+    {
+        // Measured afresh: a list's style, and with it its width, is final
+        // only once it is shown.
+        List->InvalidateBestSize();
         Changed = FitList(List) || Changed;
+    }
     if (Changed)
         Layout();
 }
@@ -189,14 +194,8 @@ void TMainWindow::FitLists()
 bool TMainWindow::Show(bool Visible)
 {
     const bool Result = wxFrame::Show(Visible);
-    // Only a shown list has its final style, and with it its final width.
     if (Visible)
-    {
-        for (wxComboBox* List : {m_attenuatorCombo, m_preselectorLowCombo, m_preselectorHighCombo,
-                                 m_ifRbwCombo, m_ddc1TypeCombo, m_ddc1RbwCombo})
-            List->InvalidateBestSize();
         FitLists();
-    }
     return Result;
 }
 

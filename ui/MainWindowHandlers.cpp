@@ -35,8 +35,7 @@ void TMainWindow::SwitchPower(bool Power)
     m_receiver->SetPower(Power);
     // A receiver that refuses the switch sends no notification; the button
     // must not go on showing a state the receiver is not in.
-    if (m_powerButton->GetValue() != m_receiver->IsPowered())
-        m_powerButton->SetValue(m_receiver->IsPowered());
+    m_powerButton->SetValue(m_receiver->IsPowered());
 }
 
 void TMainWindow::OnToggleButton(wxCommandEvent& Event)
