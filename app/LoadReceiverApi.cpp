@@ -2,7 +2,7 @@
 
 #include "app/ReceiverLibrary.h"
 #include "app/StartupMessage.h"
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 
 bool LoadReceiverApi()
 {

@@ -3,7 +3,7 @@
 #include "app/NoReceiverFoundWindow.h"
 #include "app/ReceiverSelector.h"
 #include "app/StartupMessage.h"
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>

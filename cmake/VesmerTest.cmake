@@ -7,7 +7,8 @@
 function(vesmer_add_test Name)
     cmake_parse_arguments(ARG "GUI;THREADED" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${Name} ${ARG_SOURCES})
-    target_link_libraries(${Name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+    target_link_libraries(${Name} PRIVATE ${ARG_LIBS} vesmer_test_headers GTest::gtest GTest::gmock
+                          Threads::Threads)
     if(ARG_GUI)
         # GUI tests bring their own main() that starts a wxApp.
         target_link_libraries(${Name} PRIVATE ${wxWidgets_LIBRARIES})

@@ -3,7 +3,7 @@
 // value, and every pointer into a heap buffer of exactly the size passed, so
 // that AddressSanitizer sees any access beyond it.
 #include "fuzz/FuzzInput.h"
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,7 +1,7 @@
 // TReceiver: construction, opening and closing, notifications, power.
 #include "receiver/Receiver.h"
 
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/UsableDDCInfo.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "dsp/SampleBlock.h"
 #include "receiver/ReceiverCallback.h"
 #include "receiver/ReceiverChannel.h"
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 #include <wx/string.h>
 #include <wx/thread.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 // Whether a down-converter description reported by the library can carry a
 // spectrum: a sample rate, and a usable band no wider than that rate. The bin

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "receiver/ReceiverCallback.h"
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 // The library's one exported function.
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 #include "vesmerapi/DemoDevice.h"
 #include "vesmerapi/DeviceEnumerator.h"
 

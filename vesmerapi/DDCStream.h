@@ -12,7 +12,7 @@
 // thread and allocates nothing.
 #pragma once
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 #include "vesmerapi/DDC1Synth.h"
 #include "vesmerapi/FrontEnd.h"
 #include "vesmerapi/channel/ChannelProcessor.h"

@@ -6,7 +6,7 @@
 // which keeps three demodulating channels cheap.
 #pragma once
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 // therefore not call the device, nor wait for the thread that controls it.
 #pragma once
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 #include "vesmerapi/FrontEnd.h"
 #include "vesmerapi/StreamThread.h"
 

@@ -2,7 +2,7 @@
 // scan always finds none; the demo receiver is opened without one.
 #pragma once
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 class TDeviceEnumerator final : public IVesmerDeviceEnumerator
 {

@@ -1,6 +1,6 @@
 #include "vesmerapi/Tuning.h"
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 #include "vesmerapi/FrontEnd.h"
 
 #include <algorithm>

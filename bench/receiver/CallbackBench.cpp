@@ -1,7 +1,7 @@
 // One full stream callback of the receiver at its largest transform sizes:
 // sample conversion, window, transform, levels and the hand-over to a
 // listener that does nothing.
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/fakes/FakeDevice.h"
 

@@ -3,7 +3,7 @@
 #include "app/LoadReceiverApi.h"
 #include "app/ReceiverLibrary.h"
 #include "app/StartupMessage.h"
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 
 #include <gtest/gtest.h>
 

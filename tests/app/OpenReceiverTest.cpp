@@ -3,7 +3,7 @@
 #include "app/OpenReceiver.h"
 #include "app/AppFont.h"
 #include "app/LoadReceiverApi.h"
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/app/DialogAnswerer.h"
 #include "tests/fakes/FakeDevice.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 
 #include <dlfcn.h>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 #include <cstdint>
 #include <functional>

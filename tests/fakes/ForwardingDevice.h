@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 // A device that passes every operation on to another one. A test device
 // derives from it and overrides only the operations whose answers it changes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/fakes/FakeDevice.h"
 #include "tests/fakes/RecordingListener.h"

@@ -2,7 +2,7 @@
 // up and destroyed 20 times: every round ends with the process's threads
 // back where they were.
 #include "app/AppFont.h"
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/fakes/BuiltLibrary.h"
 #include "tests/gui/GuiTest.h"

@@ -1,7 +1,7 @@
 // A receiver of our real library opened and closed 200 times, each time
 // powered and streaming to a listener: no thread outlives its Release, and a
 // sanitized build's leak check at exit finds nothing.
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "receiver/ReceiverCallback.h"
 #include "tests/fakes/BuiltLibrary.h"

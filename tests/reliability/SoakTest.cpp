@@ -3,7 +3,7 @@
 // and a user who turns every knob at a high rate, for a bounded time
 // (VESMER_SOAK_SECONDS, 60 by default). Then Close: no callback may follow.
 #include "audio/AudioPlayer.h"
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "receiver/ReceiverCallback.h"
 #include "tests/fakes/BuiltLibrary.h"

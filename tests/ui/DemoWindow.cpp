@@ -6,7 +6,7 @@
 // MODE, when given, is the demodulator mode index (0 AM ... 7 FM) that
 // channel 0 is switched to once the receiver is on.
 #include "app/AppFont.h"
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/fakes/BuiltLibrary.h"
 #include "ui/MainWindow.h"

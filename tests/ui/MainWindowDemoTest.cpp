@@ -3,7 +3,7 @@
 // shows the 15 MHz AM station where it is and at its level, and the active
 // channel's audio is the station's 1 kHz tone.
 #include "app/AppFont.h"
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/fakes/BuiltLibrary.h"
 #include "tests/gui/GuiTest.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppFont.h"
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/fakes/FakeDevice.h"
 #include "tests/gui/GuiTest.h"

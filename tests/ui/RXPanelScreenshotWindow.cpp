@@ -4,7 +4,7 @@
 //      import -window root -crop 748x480+0+0 docs/panel-am.png; wait'
 // The argument names the demodulator mode; the window closes after 10 s.
 #include "app/AppFont.h"
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "receiver/ReceiverCallback.h"
 #include "tests/fakes/BuiltLibrary.h"

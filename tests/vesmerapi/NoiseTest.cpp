@@ -6,7 +6,7 @@
 #include "vesmerapi/DDCTypes.h"
 #include "vesmerapi/channel/ChannelProcessor.h"
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 #include <fftw3.h>
 #include <gtest/gtest.h>

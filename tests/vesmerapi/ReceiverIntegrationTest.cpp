@@ -1,6 +1,6 @@
 // The real library, loaded the way the program loads it, under the program's receiver
 // model: the IF and DDC1 spectra read the scene's levels in dBm at the antenna.
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "receiver/ReceiverCallback.h"
 #include "tests/fakes/BuiltLibrary.h"

@@ -1,7 +1,7 @@
 // A device callback that records what the streams deliver, for the library tests.
 #pragma once
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 #include <atomic>
 #include <complex>

@@ -8,7 +8,7 @@
 
 #include <liquid/liquid.h>
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 #include "vesmerapi/channel/ChannelChain.h"
 
 TChannelProcessor::TChannelProcessor() = default;

@@ -1,6 +1,6 @@
 #include "vesmerapi/channel/SidebandSelector.h"
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 TSidebandSelector::TSidebandSelector(float SingleGain)
     : m_hilbert(firhilbf_create(32, 70.0f)), m_singleGain(SingleGain)

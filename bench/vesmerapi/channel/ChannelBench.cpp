@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 #include "vesmerapi/channel/ChannelProcessor.h"
 #include "vesmerapi/channel/DDC2.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 #include "tests/vesmerapi/channel/ChannelTestSignals.h"
 
 using namespace ChannelTest;

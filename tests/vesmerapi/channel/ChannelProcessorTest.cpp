@@ -2,7 +2,7 @@
 // that hold for any block, bad configuration and input, settings taking effect.
 #include <gtest/gtest.h>
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 #include "tests/vesmerapi/channel/ChannelTestSignals.h"
 
 using namespace ChannelTest;

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 #include "tests/vesmerapi/channel/ChannelTestSignals.h"
 
 using namespace ChannelTest;

@@ -2,7 +2,7 @@
 // or the rest of the band kept out, and the meters that belong to it.
 #include <gtest/gtest.h>
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 #include "tests/vesmerapi/channel/ChannelTestSignals.h"
 #include "vesmerapi/channel/CarrierLoop.h"
 

@@ -1,3 +1,3 @@
-#include "receiver/CreateInstance.h"
+#include "receiver/LibraryEntryPoint.h"
 
 VesmerCreateInstanceFunction pfnCreateInstance = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiver/VesmerAPI.h"
+#include "contract/VesmerAPI.h"
 
 // The receiver library's CreateInstance, set once by the application after it
 // has loaded the library (tests point it at a fake). Everything that needs a
