@@ -24,6 +24,8 @@ public:
     void SeedFrequency(double Hz);
     double GetFrequency() const; // Hz
     bool IsLocked() const { return m_locked; }
+    // The rotation the next Step applies.
+    std::complex<float> GetOscillator() const { return m_oscillator; }
 
 private:
     TKind m_kind = TKind::Carrier;

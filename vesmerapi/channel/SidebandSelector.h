@@ -1,29 +1,36 @@
-// Picks the lower, upper or both sidebands of a complex baseband as real audio. A lone
-// side passes a Hilbert transformer and so leaves 65 samples later than both sides do.
+// Picks the lower, upper or both sidebands of a complex baseband as real audio, after a
+// carrier loop has put the carrier at zero. A lone side is kept by a complex band-pass
+// whose skirt is centred on zero and about 200 Hz wide at any rate, so the other side is
+// at least 60 dB down from the lowest audio (300 Hz) up; both sides pass a plain delay
+// of the same length, so switching sides keeps the audio's timing. Either way the audio
+// leaves GetLatency samples late.
 #pragma once
 
 #include <complex>
 #include <cstdint>
+#include <vector>
 
-#include <liquid/liquid.h>
+#include "vesmerapi/channel/FastFilter.h"
 
 class TSidebandSelector
 {
 public:
-    // SingleGain scales a lone sideband: 1 where both sides carry the same audio (a
-    // synchronous or suppressed-carrier detector), 0.5 where they carry different
-    // audio, so a lone sideband leaves at the level it has in the both-sides mix.
-    explicit TSidebandSelector(float SingleGain);
-    ~TSidebandSelector();
-    TSidebandSelector(const TSidebandSelector&) = delete;
-    TSidebandSelector& operator=(const TSidebandSelector&) = delete;
-
+    // Off the streaming path.
+    bool Configure(double SampleRate);
+    // Real-time safe from here on.
     void Reset();
-    void SetSideband(int32_t Sideband) { m_sideband = Sideband; } // 1 lower, 2 upper, 3 both
-    float Step(std::complex<float> Input);
+    void SetSideband(int32_t Sideband); // 1 lower, 2 upper, 3 both
+    // Filters Data in place and writes the chosen audio to Output. A lone side leaves at
+    // twice the real part of its half, so either half of a symmetric pair is heard at
+    // the level of both together.
+    void Process(std::complex<float>* Data, uint32_t Count, float* Output);
+    uint32_t GetLatency() const;
 
 private:
-    firhilbf m_hilbert = nullptr;
-    float m_singleGain;
+    TFastFilter m_filter;
+    // Taps of the lower side, the upper side and the delay, each GetMaxTaps long.
+    std::vector<std::complex<float>> m_lower;
+    std::vector<std::complex<float>> m_upper;
+    std::vector<std::complex<float>> m_delay;
     int32_t m_sideband = 3;
 };

@@ -2,6 +2,8 @@
 // or the rest of the band kept out, and the meters that belong to it.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "contract/VesmerAPI.h"
 #include "tests/vesmerapi/channel/ChannelTestSignals.h"
 #include "vesmerapi/channel/CarrierLoop.h"
@@ -249,6 +251,64 @@ TEST(Demodulators, SynchronousModesLockAndTrackTheCarrier)
         }
         EXPECT_GT(FitTone(Settled(Capture), 1000.0).Ratio, 30.0)
             << Case.Mode << " sideband " << Case.Sideband;
+    }
+}
+
+TEST(Demodulators, SynchronousModesSeparateALoneSidebandAcrossTheAudioBand)
+{
+    // The ISB tones, single-sided, on a carrier (AMS) or on a 5.8 kHz pair that the
+    // Costas loop locks to (DSB; its beats with the tones then lie far outside the loop's
+    // bandwidth and do not shake it): a lone sideband hears its own four tones at twice
+    // their amplitude, as it hears a symmetric pair at its full level, and the other
+    // side's at least 60 dB down.
+    const double Upper[] = {300.0, 1000.0, 1700.0, 2400.0};
+    const double Lower[] = {650.0, 1350.0, 2050.0, 3000.0};
+    constexpr double ToneAmplitude = Amplitude / 16.0;
+    struct TCase
+    {
+        uint32_t Mode;
+        uint32_t Parameter;
+        int32_t Sideband;
+    };
+    const TCase Cases[] = {
+        {VESMER_MODE_AMS, VESMER_PARAM_AMS_SIDEBAND, VESMER_SIDEBAND_LOWER},
+        {VESMER_MODE_AMS, VESMER_PARAM_AMS_SIDEBAND, VESMER_SIDEBAND_UPPER},
+        {VESMER_MODE_DSB, VESMER_PARAM_DSB_SIDEBAND, VESMER_SIDEBAND_LOWER},
+        {VESMER_MODE_DSB, VESMER_PARAM_DSB_SIDEBAND, VESMER_SIDEBAND_UPPER},
+    };
+    for (const TCase& Case : Cases)
+    {
+        const TSignal Signal = [&](double T)
+        {
+            std::complex<double> Sum =
+                Case.Mode == VESMER_MODE_AMS
+                    ? std::complex<double>(Amplitude, 0.0)
+                    : std::complex<double>(Amplitude * std::cos(TwoPi * 5800.0 * T), 0.0);
+            for (double Frequency : Upper)
+                Sum += std::polar(ToneAmplitude, TwoPi * Frequency * T);
+            for (double Frequency : Lower)
+                Sum += std::polar(ToneAmplitude, -TwoPi * Frequency * T);
+            return Sum * std::polar(1.0, TwoPi * Station * T);
+        };
+        TChannelProcessor Processor;
+        Processor.SetDemodulatorParam(Case.Parameter, Case.Sideband);
+        Processor.SetAGCEnabled(false);
+        Processor.SetGain(20.0);
+        ConfigureChannel(Processor, Case.Mode, Case.Mode == VESMER_MODE_AMS ? 6400 : 12000);
+        const auto Audio = Settled(RunChannel(Processor, Signal, 1.5));
+        const bool LowerWanted = Case.Sideband == VESMER_SIDEBAND_LOWER;
+        for (bool IsUpper : {true, false})
+            for (double Frequency : IsUpper ? std::span<const double>(Upper) : Lower)
+            {
+                const double Level =
+                    ToDB(FitTone(Audio, Frequency).Amplitude / (20.0 * ToneAmplitude));
+                if (IsUpper == LowerWanted)
+                    EXPECT_LT(Level, -60.0) << Case.Mode << " sideband " << Case.Sideband
+                                            << ": " << Frequency << " Hz of the other side";
+                else
+                    EXPECT_NEAR(Level, 0.0, 0.5)
+                        << Case.Mode << " sideband " << Case.Sideband << ": " << Frequency << " Hz";
+            }
     }
 }
 
