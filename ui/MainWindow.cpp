@@ -6,6 +6,7 @@
 #include "receiver/Receiver.h"
 #include "ui/FormatFrequency.h"
 #include "ui/FormatRBW.h"
+#include "ui/MainMenu.h"
 #include "ui/RXPanel.h"
 #include "ui/Spectrum.h"
 
@@ -60,7 +61,7 @@ wxStaticText* CreateLabel(wxWindow* Parent, const wxString& Text)
 TMainWindow::TMainWindow(TReceiver* Receiver)
     : wxFrame(nullptr, -1, "Vesmer SDK Demo", wxDefaultPosition, wxSize(900, 800),
               wxDEFAULT_FRAME_STYLE, "frame"),
-      m_receiver(Receiver), m_shownPanel(nullptr), m_powerTimer(this, ID_POWER_TIMER),
+      m_receiver(Receiver), m_menu(nullptr), m_shownPanel(nullptr), m_powerTimer(this, ID_POWER_TIMER),
       m_connectionTimer(this, ID_CONNECTION_TIMER), m_startTimer(this, ID_START_TIMER)
 {
     std::memcpy(&m_deviceInfo, &m_receiver->GetDeviceInfo(), sizeof(m_deviceInfo));
@@ -164,6 +165,10 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     InitControls();
     FitLists();
 
+    // The bar lies outside the client area, so the window below it keeps its
+    // designed size and the frame grows instead.
+    m_menu = new TMainMenu;
+    SetMenuBar(m_menu);
     SetClientSize(748, 750);
     SetMinSize(GetSize());
 

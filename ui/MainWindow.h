@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+class TMainMenu;
 class TReceiver;
 class TRXPanel;
 class TSpectrum;
@@ -67,6 +68,9 @@ public:
 
     bool Show(bool Visible = true) override;
 
+    // Other parts of the window add their commands to it.
+    TMainMenu* GetMainMenu() const { return m_menu; }
+
     // Receiver notifications, on the user-interface thread.
     void OnReceiverChange(uint32_t Code) override;
     void OnChannelChange(uint32_t Channel, uint32_t Code) override;
@@ -107,8 +111,10 @@ private:
     void OnRXButton(wxCommandEvent& Event);
     void OnSpectrumTune(TSpectrumTuneEvent& Event);
     void OnTimer(wxTimerEvent& Event);
+    void OnQuit(wxCommandEvent& Event);
 
     TReceiver* m_receiver;
+    TMainMenu* m_menu;
     wxBoxSizer* m_mainSizer;
     wxBoxSizer* m_ifRowSizer;
     wxBoxSizer* m_frontEndSizer;

@@ -3,6 +3,7 @@
 #include "ui/MainWindow.h"
 
 #include "receiver/Receiver.h"
+#include "ui/MainMenu.h"
 #include "ui/Spectrum.h"
 
 #include <wx/combobox.h>
@@ -24,6 +25,7 @@ wxBEGIN_EVENT_TABLE(TMainWindow, wxFrame)
     EVT_TIMER(TMainWindow::ID_POWER_TIMER, TMainWindow::OnTimer)
     EVT_TIMER(TMainWindow::ID_CONNECTION_TIMER, TMainWindow::OnTimer)
     EVT_TIMER(TMainWindow::ID_START_TIMER, TMainWindow::OnTimer)
+    EVT_MENU(TMainMenu::ID_QUIT, TMainWindow::OnQuit)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -113,4 +115,10 @@ void TMainWindow::OnSpectrumTune(TSpectrumTuneEvent& Event)
     else
         m_receiver->SetDDC2Frequency(m_receiver->GetActiveChannel(),
                                      static_cast<int32_t>(Event.GetFrequency()));
+}
+
+void TMainWindow::OnQuit(wxCommandEvent&)
+{
+    // As closing the window does.
+    Close(false);
 }
