@@ -1,6 +1,6 @@
 // The library's one exported function.
 #include "contract/VesmerAPI.h"
-#include "vesmerapi/DemoDevice.h"
+#include "vesmerapi/DDCDevice.h"
 #include "vesmerapi/DeviceEnumerator.h"
 
 #include <new>
@@ -14,7 +14,7 @@ extern "C" __attribute__((visibility("default"))) int32_t CreateInstance(uint32_
     if (InterfaceId == VESMER_DEVICE_ENUMERATOR_INTERFACE)
         *Interface = static_cast<IVesmerDeviceEnumerator*>(new (std::nothrow) TDeviceEnumerator);
     else if (InterfaceId == VESMER_DEVICE_INTERFACE)
-        *Interface = static_cast<IVesmerDevice*>(new (std::nothrow) TDemoDevice);
+        *Interface = static_cast<IVesmerDevice*>(new (std::nothrow) TDDCDevice);
     return *Interface != nullptr ? 1 : 0;
 }
 

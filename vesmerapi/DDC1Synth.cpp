@@ -1,7 +1,9 @@
 #include "vesmerapi/DDC1Synth.h"
 
+#include "vesmerapi/Compensation.h"
 #include "vesmerapi/DDCFilter.h"
 #include "vesmerapi/DDCTypes.h"
+#include "vesmerapi/IFSynth.h"
 #include "vesmerapi/Scene.h"
 
 #include <complex>
@@ -57,11 +59,68 @@ void TDDC1Synth::SetSeed(uint64_t Seed)
 
 TDDC1Synth::~TDDC1Synth() = default;
 
-void TDDC1Synth::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& FrontEnd)
+uint32_t TDDC1Synth::GetTypeCount() const
+{
+    return DDCTypes::GetCount();
+}
+
+bool TDDC1Synth::GetTypeInfo(uint32_t Type, VesmerDDCInfo* Info) const
+{
+    return DDCTypes::GetInfo(Type, Info);
+}
+
+uint32_t TDDC1Synth::GetDDC2Type(uint32_t Ddc1Type) const
+{
+    return DDCTypes::GetDDC2Type(Ddc1Type);
+}
+
+uint32_t TDDC1Synth::GetDefaultType() const
+{
+    return DDCTypes::DefaultDDC1Type;
+}
+
+void TDDC1Synth::GetFrequencyRange(int32_t* Low, int32_t* High) const
+{
+    *Low = 0;
+    *High = TFrontEnd::TopFrequency;
+}
+
+void TDDC1Synth::Describe(VesmerDeviceInfo* Info) const
+{
+    std::strncpy(reinterpret_cast<char*>(Info->Opaque), "Vesmer demo receiver",
+                 sizeof(Info->Opaque) - 1);
+    std::strncpy(Info->SerialNumber, SerialNumber, sizeof(Info->SerialNumber) - 1);
+}
+
+std::unique_ptr<TIFSource> TDDC1Synth::CreateIF()
+{
+    return std::make_unique<TIFSynth>();
+}
+
+void TDDC1Synth::FillCompensation(const TFrontEnd& FrontEnd, uint32_t Type, int32_t Ddc1Centre,
+                                  int64_t Centre, uint32_t Width, float* Table,
+                                  uint32_t Count) const
+{
+    Compensation::Fill(FrontEnd, Type, Ddc1Centre, Centre, Width, Table, Count);
+}
+
+bool TDDC1Synth::Begin()
+{
+    Restart();
+    return true;
+}
+
+bool TDDC1Synth::Read(std::complex<float>* Out, uint32_t Count)
+{
+    Generate(Out, Count);
+    return true;
+}
+
+bool TDDC1Synth::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& FrontEnd)
 {
     VesmerDDCInfo Info{};
     if (!DDCTypes::GetInfo(Type, &Info))
-        return;
+        return false;
     m_type = Type;
     m_sampleRate = Info.SampleRate;
     m_bits = Info.BitsPerSample;
@@ -69,6 +128,7 @@ void TDDC1Synth::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& Front
     m_tableLength = m_sampleRate / Scene::ModulationRate;
     SetTuning(Centre, FrontEnd);
     Restart();
+    return true;
 }
 
 void TDDC1Synth::Restart()
@@ -79,10 +139,10 @@ void TDDC1Synth::Restart()
         m_keyed[Index].Phase = {1.0f, 0.0f};
 }
 
-void TDDC1Synth::SetTuning(int32_t Centre, const TFrontEnd& FrontEnd)
+int32_t TDDC1Synth::SetTuning(int32_t Centre, const TFrontEnd& FrontEnd)
 {
     if (m_sampleRate == 0)
-        return;
+        return Centre;
     m_voltsPerUnit = FrontEnd.GetVoltsPerUnit(m_streamGain);
     // Noise power per Hz in stream units across the band, from the front end's density.
     const double Gain2 = m_streamGain * m_streamGain;
@@ -95,6 +155,7 @@ void TDDC1Synth::SetTuning(int32_t Centre, const TFrontEnd& FrontEnd)
     }
     BuildNoise();
     BuildStations(FrontEnd, Centre);
+    return Centre;
 }
 
 void TDDC1Synth::BuildNoise()

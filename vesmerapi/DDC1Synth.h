@@ -12,8 +12,12 @@
 // domain; each synthesiser seeds it afresh, so no two runs hear the same noise. A
 // narrowband station passes the DDC filter as a constant gain, its response at the
 // station's offset.
+//
+// As a DDC1 source it offers the demo's types (DDCTypes) and is paced by the stream
+// thread's clock.
 #pragma once
 
+#include "vesmerapi/DDC1Source.h"
 #include "vesmerapi/FrontEnd.h"
 #include "vesmerapi/NoiseSource.h"
 
@@ -22,34 +26,50 @@
 #include <memory>
 #include <vector>
 
-class TDDC1Synth
+class TDDC1Synth final : public TDDC1Source
 {
 public:
     TDDC1Synth(); // allocates for the widest type
-    ~TDDC1Synth();
+    ~TDDC1Synth() override;
     TDDC1Synth(const TDDC1Synth&) = delete;
     TDDC1Synth& operator=(const TDDC1Synth&) = delete;
 
+    // The source's operations.
+    uint32_t GetTypeCount() const override;
+    bool GetTypeInfo(uint32_t Type, VesmerDDCInfo* Info) const override;
+    uint32_t GetDDC2Type(uint32_t Ddc1Type) const override;
+    uint32_t GetDefaultType() const override;
+    void GetFrequencyRange(int32_t* Low, int32_t* High) const override;
+    bool Begin() override;
+    void End() override {}
+    int32_t SetTuning(int32_t Centre, const TFrontEnd& FrontEnd) override;
+    bool Read(std::complex<float>* Out, uint32_t Count) override;
+    double GetVoltsPerUnit() const override { return m_voltsPerUnit; }
+    bool IsDevicePaced() const override { return false; }
+    void Describe(VesmerDeviceInfo* Info) const override;
+    std::unique_ptr<TIFSource> CreateIF() override;
+    void FillCompensation(const TFrontEnd& FrontEnd, uint32_t Type, int32_t Ddc1Centre,
+                          int64_t Centre, uint32_t Width, float* Table,
+                          uint32_t Count) const override;
+
     // Everything below allocates nothing.
     // Selects the type and rebuilds the band; restarts the modulation time.
-    void Configure(uint32_t Type, int32_t Centre, const TFrontEnd& FrontEnd);
+    bool Configure(uint32_t Type, int32_t Centre, const TFrontEnd& FrontEnd) override;
     // Restarts time: modulation and keying from their beginning (the noise runs on).
     void Restart();
     // Seeds the noise (the constructor seeds it from the system's entropy), for
     // repeatable runs. Allocates.
     void SetSeed(uint64_t Seed);
-    // Rebuilds the band for a new centre or front end, keeping time running.
-    void SetTuning(int32_t Centre, const TFrontEnd& FrontEnd);
     // Writes Count samples (any count) and advances time.
     void Generate(std::complex<float>* Out, uint32_t Count);
 
     uint32_t GetType() const { return m_type; }
     uint32_t GetSampleRate() const { return m_sampleRate; }
     uint32_t GetBitsPerSample() const { return m_bits; }
-    double GetVoltsPerUnit() const { return m_voltsPerUnit; }
     uint32_t GetActiveStationCount() const { return m_activeCount; }
 
     static constexpr uint32_t MaxKeyedStations = 4;
+    static constexpr const char* SerialNumber = "DEMO";
 
 private:
     struct TKeyedStation

@@ -1,6 +1,6 @@
 #include "vesmerapi/DDCStream.h"
 
-#include "vesmerapi/DDCTypes.h"
+#include "vesmerapi/DDC1Synth.h"
 
 #include <volk/volk.h>
 
@@ -45,8 +45,10 @@ void ToIntegers(const std::complex<float>* In, uint32_t Count, int32_t* Out)
 
 } // namespace
 
-TDDCStream::TDDCStream(IVesmerDevice* Device, uint32_t ChannelCount)
+TDDCStream::TDDCStream(IVesmerDevice* Device, uint32_t ChannelCount,
+                       std::unique_ptr<TDDC1Source> Source)
     : m_device(Device), m_channelCount(std::min<uint32_t>(ChannelCount, 8)),
+      m_source(Source ? std::move(Source) : std::make_unique<TDDC1Synth>()),
       m_processors(std::make_unique<TChannelProcessor[]>(m_channelCount)),
       m_streams(std::make_unique<TChannelStream[]>(m_channelCount)), m_chunk(MaxStep),
       m_integers(2 * static_cast<size_t>(MaxDDC1Block))
@@ -63,10 +65,15 @@ TDDCStream::~TDDCStream() = default;
 bool TDDCStream::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& FrontEnd)
 {
     VesmerDDCInfo Ddc1{}, Ddc2{};
-    if (!DDCTypes::GetInfo(Type, &Ddc1) || !DDCTypes::GetInfo(DDCTypes::GetDDC2Type(Type), &Ddc2))
+    if (Type >= m_source->GetTypeCount() || !m_source->GetTypeInfo(Type, &Ddc1) ||
+        !m_source->GetTypeInfo(m_source->GetDDC2Type(Type), &Ddc2) ||
+        Ddc1.SampleRate % StepsPerSecond != 0 || Ddc1.SampleRate / StepsPerSecond > MaxStep ||
+        !m_source->Configure(Type, Centre, FrontEnd))
         return false;
-    m_synth.Configure(Type, Centre, FrontEnd);
+    m_sampleRate = Ddc1.SampleRate;
+    m_bitsPerSample = Ddc1.BitsPerSample == 32 ? 32 : 16;
     m_centre = Centre;
+    m_tunedCentre.store(Centre);
     {
         std::lock_guard Guard(m_requestLock);
         m_requests.Tuning = false;
@@ -85,7 +92,7 @@ bool TDDCStream::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& Front
         if (!Processor.Configure(Ddc1.SampleRate, Ddc2.SampleRate, Ddc2.Bandwidth, MaxStep,
                                  Shared ? &m_channelizer : nullptr))
             return false;
-        Processor.SetVoltsPerUnit(m_synth.GetVoltsPerUnit());
+        Processor.SetVoltsPerUnit(m_source->GetVoltsPerUnit());
         MaxDDC2 = std::max(MaxDDC2, Processor.GetMaxDDC2Output(MaxStep));
         MaxAudio = std::max(MaxAudio, Processor.GetMaxAudioOutput(MaxStep));
     }
@@ -99,13 +106,14 @@ bool TDDCStream::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& Front
     return true;
 }
 
-void TDDCStream::Begin(uint32_t Ddc1Samples)
+bool TDDCStream::Begin(uint32_t Ddc1Samples)
 {
-    const uint32_t Rate = m_synth.GetSampleRate();
+    const uint32_t Rate = m_sampleRate;
     m_deliverDDC1 = Ddc1Samples > 0;
     m_blockSamples = std::min(Ddc1Samples > 0 ? Ddc1Samples : Rate / 20, MaxDDC1Block);
     m_ddc1Fill = 0;
-    m_synth.Restart();
+    if (!m_source->Begin())
+        return false;
     {
         std::lock_guard Guard(m_requestLock);
         for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
@@ -116,6 +124,12 @@ void TDDCStream::Begin(uint32_t Ddc1Samples)
         m_streams[Channel].Ddc2Block = m_streams[Channel].AudioBlock = 0;
         m_streams[Channel].Ddc2Fill = m_streams[Channel].AudioFill = 0;
     }
+    return true;
+}
+
+void TDDCStream::End()
+{
+    m_source->End();
 }
 
 void TDDCStream::RequestTuning(int32_t Centre, const TFrontEnd& FrontEnd)
@@ -164,12 +178,13 @@ void TDDCStream::ApplyRequests()
     }
     if (Requests.Tuning)
     {
-        m_synth.SetTuning(Requests.Centre, Requests.FrontEnd);
-        const bool Moved = Requests.Centre != m_centre;
-        m_centre = Requests.Centre;
+        const int32_t Tuned = m_source->SetTuning(Requests.Centre, Requests.FrontEnd);
+        const bool Moved = Tuned != m_centre;
+        m_centre = Tuned;
+        m_tunedCentre.store(Tuned);
         for (uint32_t Channel = 0; Channel < m_channelCount; ++Channel)
         {
-            m_processors[Channel].SetVoltsPerUnit(m_synth.GetVoltsPerUnit());
+            m_processors[Channel].SetVoltsPerUnit(m_source->GetVoltsPerUnit());
             if (Moved)
                 m_processors[Channel].OnDDC1Retuned();
         }
@@ -197,14 +212,15 @@ void TDDCStream::Step()
 {
     ApplyRequests();
     IVesmerDeviceCallback* Callback = m_callback.load();
-    const bool Wide = m_synth.GetBitsPerSample() == 32;
+    const bool Wide = m_bitsPerSample == 32;
     const uint32_t StepSamples = std::min(GetStepSamples(), MaxStep);
     // A DDC1 block may end inside the step: the step is taken in two pieces there, so
     // that the block leaves before the channels run on what follows it.
     for (uint32_t Done = 0; Done < StepSamples;)
     {
         const uint32_t Count = std::min(StepSamples - Done, m_blockSamples - m_ddc1Fill);
-        m_synth.Generate(m_chunk.data(), Count);
+        if (!m_source->Read(m_chunk.data(), Count))
+            return;
         if (m_deliverDDC1)
         {
             if (Wide)
@@ -218,7 +234,7 @@ void TDDCStream::Step()
         {
             if (m_deliverDDC1 && Callback != nullptr)
                 Callback->DDC1StreamCallback(m_device, m_integers.data(), m_blockSamples,
-                                             m_synth.GetBitsPerSample());
+                                             m_bitsPerSample);
             m_ddc1Fill = 0;
         }
         bool Idle = true;

@@ -1,9 +1,11 @@
-// The DDC side of the demo receiver: DDC1 synthesis, the channel processors behind it,
-// and the delivery of DDC1, DDC2 and audio blocks of exactly the sizes asked for.
+// The DDC side of a receiver: the DDC1 samples of its source (TDDC1Source), the channel
+// processors behind them, and the delivery of DDC1, DDC2 and audio blocks of exactly the
+// sizes asked for.
 //
-// Step produces one step of StepsPerSecond of a second (4 ms) of the DDC1 stream and
-// runs the channels on it; a streaming thread calls it on that clock, a benchmark as
-// fast as it can. Every block of every stream is handed over in the step that completes
+// Step takes one step of StepsPerSecond of a second (4 ms) of the DDC1 stream from the
+// source and runs the channels on it; a streaming thread calls it on that clock (or, for
+// a source its device paces, as soon as the last step is done), a benchmark as fast as
+// it can. Every block of every stream is handed over in the step that completes
 // it, so it leaves at most one step after its last sample's time, as a receiver's
 // would; running the channels once per DDC1 block instead would hold a channel's
 // blocks back by up to a DDC1 block and deliver them in bursts. Threads: Configure and Begin belong
@@ -13,7 +15,7 @@
 #pragma once
 
 #include "contract/VesmerAPI.h"
-#include "vesmerapi/DDC1Synth.h"
+#include "vesmerapi/DDC1Source.h"
 #include "vesmerapi/FrontEnd.h"
 #include "vesmerapi/channel/ChannelProcessor.h"
 #include "vesmerapi/channel/Channelizer.h"
@@ -34,7 +36,9 @@ public:
     static constexpr uint32_t MaxDDC2Block = 1u << 16;
     static constexpr uint32_t MaxAudioBlock = 1u << 16;
 
-    TDDCStream(IVesmerDevice* Device, uint32_t ChannelCount);
+    // Without a source, the demo's synthesised band.
+    TDDCStream(IVesmerDevice* Device, uint32_t ChannelCount,
+               std::unique_ptr<TDDC1Source> Source = nullptr);
     ~TDDCStream();
     TDDCStream(const TDDCStream&) = delete;
     TDDCStream& operator=(const TDDCStream&) = delete;
@@ -43,7 +47,10 @@ public:
     bool Configure(uint32_t Type, int32_t Centre, const TFrontEnd& FrontEnd);
     // Owner, stream stopped: restarts time and every stream. Ddc1Samples is the DDC1
     // block size, 0 to run the channels without delivering DDC1 blocks (blocks of 50 ms).
-    void Begin(uint32_t Ddc1Samples);
+    // False when the source cannot start.
+    bool Begin(uint32_t Ddc1Samples);
+    // Owner, after the streaming thread has stopped: the source stops delivering.
+    void End();
 
     // Any thread.
     void SetCallback(IVesmerDeviceCallback* Callback) { m_callback.store(Callback); }
@@ -52,14 +59,16 @@ public:
     void RequestAudio(uint32_t Channel, uint32_t Samples);
     TChannelProcessor& GetProcessor(uint32_t Channel) { return m_processors[Channel]; }
 
-    // Streaming thread (or a benchmark): produces one step and delivers the blocks it
-    // completes.
+    // Streaming thread (or a benchmark): takes one step and delivers the blocks it
+    // completes; a step the source cannot deliver is skipped.
     void Step();
 
-    uint32_t GetStepSamples() const { return m_synth.GetSampleRate() / StepsPerSecond; }
+    uint32_t GetStepSamples() const { return m_sampleRate / StepsPerSecond; }
     uint32_t GetBlockSamples() const { return m_blockSamples; }
-    uint32_t GetSampleRate() const { return m_synth.GetSampleRate(); }
-    const TDDC1Synth& GetSynth() const { return m_synth; }
+    uint32_t GetSampleRate() const { return m_sampleRate; }
+    TDDC1Source& GetSource() { return *m_source; }
+    // The DDC1 centre the source has really tuned to with the last tuning applied.
+    int32_t GetTunedCentre() const { return m_tunedCentre.load(); }
 
 private:
     struct TChannelStream
@@ -88,7 +97,10 @@ private:
     IVesmerDevice* m_device;
     uint32_t m_channelCount;
     std::atomic<IVesmerDeviceCallback*> m_callback{nullptr};
-    TDDC1Synth m_synth;
+    std::unique_ptr<TDDC1Source> m_source;
+    uint32_t m_sampleRate = 0;
+    uint32_t m_bitsPerSample = 16;
+    std::atomic<int32_t> m_tunedCentre{0};
     TChannelizer m_channelizer; // the channels' shared front, when DDC2 decimates
     bool m_channelsIdle = true; // no channel ran in the last step
     std::unique_ptr<TChannelProcessor[]> m_processors;
@@ -96,7 +108,7 @@ private:
     uint32_t m_blockSamples = 0;
     uint32_t m_ddc1Fill = 0; // samples of the DDC1 block gathered so far
     bool m_deliverDDC1 = false;
-    int32_t m_centre = 0; // the DDC1 centre the synthesis runs at
+    int32_t m_centre = 0; // the DDC1 centre the source runs at
     std::vector<std::complex<float>> m_chunk;
     std::vector<int32_t> m_integers; // interleaved I/Q, 16- or 32-bit
     std::vector<std::complex<float>> m_ddc2Out;

@@ -52,6 +52,22 @@ uint32_t GetDDC2Type(uint32_t Ddc1Type)
     return 0;
 }
 
+bool ChooseDDC2(uint32_t Ddc1SampleRate, uint32_t StepsPerSecond, VesmerDDCInfo* Info)
+{
+    if (StepsPerSecond == 0 || Ddc1SampleRate % StepsPerSecond != 0)
+        return false;
+    const uint32_t Step = Ddc1SampleRate / StepsPerSecond;
+    for (uint32_t Factor = 1; Factor <= Step; ++Factor)
+    {
+        if (Step % Factor != 0 || Ddc1SampleRate / Factor > MaxDDC2SampleRate)
+            continue;
+        const uint32_t Rate = Ddc1SampleRate / Factor;
+        *Info = {Rate, Rate / 5 * 4, 32};
+        return true;
+    }
+    return false;
+}
+
 double GetStreamGain(uint32_t Type)
 {
     if (Type >= TypeCount || Types[Type].BitsPerSample == 32)

@@ -25,6 +25,11 @@ uint32_t GetMaxSampleRate();
 // The DDC2 type that goes with a DDC1 type (the DDC1 type itself for the narrowest).
 uint32_t GetDDC2Type(uint32_t Ddc1Type);
 
+// The DDC2 type for a DDC1 stream of another source's rate, by the same rule: the widest
+// rate of at most 125,000 samples per second that divides the DDC1 rate and the DDC1
+// samples of one stream step, with a band of 0.8 of its rate. False when none does.
+bool ChooseDDC2(uint32_t Ddc1SampleRate, uint32_t StepsPerSecond, VesmerDDCInfo* Info);
+
 // Gain from ADC full scale to DDC1 stream units for a type: 1 for the 32-bit types; for
 // the 16-bit types a power of two that lifts the band's noise a few bits above the last
 // one, as a real down-converter does when it decimates.

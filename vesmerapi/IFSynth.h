@@ -11,25 +11,24 @@
 #pragma once
 
 #include "vesmerapi/FrontEnd.h"
+#include "vesmerapi/IFSource.h"
 
 #include <complex>
 #include <cstdint>
 #include <vector>
 
-class TIFSynth
+class TIFSynth final : public TIFSource
 {
 public:
     TIFSynth(); // allocates
-    ~TIFSynth();
+    ~TIFSynth() override;
     TIFSynth(const TIFSynth&) = delete;
     TIFSynth& operator=(const TIFSynth&) = delete;
 
-    static constexpr uint32_t BlockSize = 65536;
-
     // Rebuilds the rendering; allocates nothing.
-    void SetFrontEnd(const TFrontEnd& FrontEnd);
+    void SetFrontEnd(const TFrontEnd& FrontEnd) override;
     // Writes BlockSize samples and returns the largest absolute sample.
-    uint16_t Generate(int16_t* Out);
+    uint16_t Generate(int16_t* Out) override;
 
     // Antenna volts of one ADC unit (sample / 32768).
     double GetVoltsPerUnit() const { return m_voltsPerUnit; }

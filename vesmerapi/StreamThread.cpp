@@ -10,6 +10,21 @@ void TStreamThread::Start(std::function<void()> Step, uint64_t Units, uint64_t U
     m_thread = std::thread(&TStreamThread::Run, this, Units, UnitsPerSecond);
 }
 
+void TStreamThread::StartUnpaced(std::function<void()> Step)
+{
+    Stop();
+    m_step = std::move(Step);
+    m_stop = false;
+    m_stopping.store(false);
+    m_thread = std::thread(&TStreamThread::RunUnpaced, this);
+}
+
+void TStreamThread::RunUnpaced()
+{
+    while (!m_stopping.load())
+        m_step();
+}
+
 void TStreamThread::Stop()
 {
     if (!m_thread.joinable())
@@ -18,6 +33,7 @@ void TStreamThread::Stop()
         std::lock_guard Guard(m_lock);
         m_stop = true;
     }
+    m_stopping.store(true);
     m_wake.notify_all();
     m_thread.join();
 }

@@ -20,7 +20,7 @@
 //   ddc=wide           its DDC1 types are wider than their sample rate
 // Receivers found by a scan are the demo receiver under their own serial.
 #include "tests/fakes/ForwardingDevice.h"
-#include "vesmerapi/DemoDevice.h"
+#include "vesmerapi/DDCDevice.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -120,7 +120,7 @@ public:
         *Info = VesmerDeviceInfo{};
         std::strncpy(Info->SerialNumber, m_scans[m_scan][Index].c_str(),
                      sizeof(Info->SerialNumber) - 1);
-        Info->ChannelCount = TDemoDevice::ChannelCount;
+        Info->ChannelCount = TDDCDevice::ChannelCount;
         return 1;
     }
 
@@ -134,7 +134,7 @@ class TFaultDevice final : public TForwardingDevice
 {
 public:
     explicit TFaultDevice(const TFaults& Faults)
-        : TForwardingDevice(new TDemoDevice), m_faults(Faults)
+        : TForwardingDevice(new TDDCDevice), m_faults(Faults)
     {
     }
 

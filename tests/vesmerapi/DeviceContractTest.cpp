@@ -1,6 +1,6 @@
 // The demo device's answers through the device interface, without streaming.
 #include "vesmerapi/DDCTypes.h"
-#include "vesmerapi/DemoDevice.h"
+#include "vesmerapi/DDCDevice.h"
 #include "vesmerapi/DeviceEnumerator.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ using TDevicePtr = std::unique_ptr<IVesmerDevice, TDeviceDeleter>;
 
 TDevicePtr OpenDemo()
 {
-    TDevicePtr Device(new TDemoDevice);
+    TDevicePtr Device(new TDDCDevice);
     EXPECT_NE(Device->Open(nullptr), 0);
     return Device;
 }
@@ -131,7 +131,7 @@ constexpr uint8_t GuardByte = 0xA5;
 TEST(DeviceContract, BadInputAnswersZeroAndWritesNothing)
 {
     std::vector<uint8_t> Guarded(512, GuardByte);
-    TDevicePtr Unopened(new TDemoDevice);
+    TDevicePtr Unopened(new TDDCDevice);
     TDevicePtr Opened = OpenDemo();
     for (const TBadCall& Bad : BadCalls(Guarded.data()))
     {
@@ -158,7 +158,7 @@ TEST(DeviceContract, BadInputAnswersZeroAndWritesNothing)
 
 TEST(DeviceContract, OnlyTheDemoOpens)
 {
-    TDevicePtr Device(new TDemoDevice);
+    TDevicePtr Device(new TDDCDevice);
     VesmerDeviceInfo Other{};
     std::strcpy(Other.SerialNumber, "X1234567");
     EXPECT_EQ(Device->Open(&Other), 0);

@@ -2,7 +2,7 @@
 // channels' demodulators make of the scene's stations.
 #include "SignalMeasure.h"
 #include "Recorder.h"
-#include "vesmerapi/DemoDevice.h"
+#include "vesmerapi/DDCDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ using TDevicePtr = std::unique_ptr<IVesmerDevice, TDeviceDeleter>;
 
 TDevicePtr OpenPowered(TRecorder& Recorder)
 {
-    TDevicePtr Device(new TDemoDevice);
+    TDevicePtr Device(new TDDCDevice);
     EXPECT_NE(Device->Open(nullptr), 0);
     EXPECT_NE(Device->SetCallback(&Recorder), 0);
     EXPECT_NE(Device->SetPower(1), 0);

@@ -1,6 +1,6 @@
 #include "Recorder.h"
 #include "vesmerapi/DDCTypes.h"
-#include "vesmerapi/DemoDevice.h"
+#include "vesmerapi/DDCDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ void TRecorder::AudioStreamCallback(IVesmerDevice*, uint32_t Channel, const floa
 
 IVesmerDevice* StartEverything(TRecorder& Recorder)
 {
-    IVesmerDevice* Device = new TDemoDevice;
+    IVesmerDevice* Device = new TDDCDevice;
     EXPECT_NE(Device->Open(nullptr), 0);
     Device->SetCallback(&Recorder);
     Device->SetPower(1);

@@ -1,9 +1,7 @@
-#include "vesmerapi/DemoDevice.h"
+#include "vesmerapi/DDCDevice.h"
 
-#include "vesmerapi/Compensation.h"
 #include "vesmerapi/DDCStream.h"
-#include "vesmerapi/DDCTypes.h"
-#include "vesmerapi/IFSynth.h"
+#include "vesmerapi/Sources.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,20 +14,20 @@ constexpr uint32_t MaxCompensationBins = 1u << 20;
 
 } // namespace
 
-TDemoDevice::TDemoDevice() : m_ddc1Type(DDCTypes::DefaultDDC1Type)
+TDDCDevice::TDDCDevice()
 {
-    // The default tuning: channel 0 on the 15 MHz AM station, the others on the AM
-    // stations 400 kHz either side of it.
+    // The default tuning: channel 0 on the demo's 15 MHz AM station, the others on the
+    // AM stations 400 kHz either side of it.
     m_channels[1].Ddc2Frequency = 400000;
     m_channels[2].Ddc2Frequency = -400000;
 }
 
-TDemoDevice::~TDemoDevice()
+TDDCDevice::~TDDCDevice()
 {
     StopStreams();
 }
 
-void TDemoDevice::Release()
+void TDDCDevice::Release()
 {
     {
         std::lock_guard Guard(m_lock);
@@ -39,19 +37,20 @@ void TDemoDevice::Release()
     delete this;
 }
 
-int32_t TDemoDevice::Open(const VesmerDeviceInfo* Info)
+int32_t TDDCDevice::Open(const VesmerDeviceInfo* Info)
 {
     std::lock_guard Guard(m_lock);
-    // There is no hardware: only the demo, by null or by its own record.
-    if (Info != nullptr &&
-        std::strncmp(Info->SerialNumber, SerialNumber, sizeof(Info->SerialNumber)))
-        return 0;
     if (m_open)
         return 1;
-    m_ddc = std::make_unique<TDDCStream>(this, ChannelCount);
-    m_if = std::make_unique<TIFSynth>();
-    m_ifBlock.assign(TIFSynth::BlockSize, 0);
-    if (!m_ddc->Configure(m_ddc1Type, m_ddc1Frequency, m_frontEnd))
+    std::unique_ptr<TDDC1Source> Source = Sources::Open(Info);
+    if (!Source || Source->GetTypeCount() == 0)
+        return 0;
+    m_ddc1Type = Source->GetDefaultType();
+    m_if = Source->CreateIF();
+    m_ddc = std::make_unique<TDDCStream>(this, ChannelCount, std::move(Source));
+    m_ifBlock.assign(TIFSource::BlockSize, 0);
+    m_ddc1Frequency = ClampDDC1Frequency(m_ddc1Frequency);
+    if (!m_if || !m_ddc->Configure(m_ddc1Type, m_ddc1Frequency, m_frontEnd))
     {
         m_ddc.reset();
         m_if.reset();
@@ -61,17 +60,20 @@ int32_t TDemoDevice::Open(const VesmerDeviceInfo* Info)
     m_if->SetFrontEnd(m_frontEnd);
     m_open = true;
     for (uint32_t Channel = 0; Channel < ChannelCount; ++Channel)
+    {
+        FitChannel(Channel);
         PushChannel(Channel);
+    }
     return 1;
 }
 
-int32_t TDemoDevice::IsConnected()
+int32_t TDDCDevice::IsConnected()
 {
     std::lock_guard Guard(m_lock);
-    return m_open ? 1 : 0;
+    return m_open && !m_ddc->GetSource().IsLost() ? 1 : 0;
 }
 
-int32_t TDemoDevice::SetCallback(IVesmerDeviceCallback* Callback)
+int32_t TDDCDevice::SetCallback(IVesmerDeviceCallback* Callback)
 {
     std::lock_guard Guard(m_lock);
     m_callback.store(Callback);
@@ -80,20 +82,19 @@ int32_t TDemoDevice::SetCallback(IVesmerDeviceCallback* Callback)
     return 1;
 }
 
-int32_t TDemoDevice::GetDeviceInfo(VesmerDeviceInfo* Info, uint32_t Size)
+int32_t TDDCDevice::GetDeviceInfo(VesmerDeviceInfo* Info, uint32_t Size)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open || Info == nullptr || Size != sizeof(VesmerDeviceInfo))
         return 0;
     std::memset(Info, 0, sizeof(*Info));
-    std::strncpy(reinterpret_cast<char*>(Info->Opaque), "Vesmer demo receiver",
-                 sizeof(Info->Opaque) - 1);
-    std::strncpy(Info->SerialNumber, SerialNumber, sizeof(Info->SerialNumber) - 1);
+    m_ddc->GetSource().Describe(Info);
+    Info->SerialNumber[sizeof(Info->SerialNumber) - 1] = 0;
     Info->ChannelCount = ChannelCount;
     return 1;
 }
 
-int32_t TDemoDevice::SetPower(int32_t Power)
+int32_t TDDCDevice::SetPower(int32_t Power)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open)
@@ -104,7 +105,7 @@ int32_t TDemoDevice::SetPower(int32_t Power)
     return 1;
 }
 
-int32_t TDemoDevice::GetPower(int32_t* Power)
+int32_t TDDCDevice::GetPower(int32_t* Power)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open || Power == nullptr)
@@ -113,7 +114,7 @@ int32_t TDemoDevice::GetPower(int32_t* Power)
     return 1;
 }
 
-int32_t TDemoDevice::SetAttenuator(uint32_t Attenuation)
+int32_t TDDCDevice::SetAttenuator(uint32_t Attenuation)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open)
@@ -124,7 +125,7 @@ int32_t TDemoDevice::SetAttenuator(uint32_t Attenuation)
     return 1;
 }
 
-int32_t TDemoDevice::SetPreselectors(uint32_t Low, uint32_t High)
+int32_t TDDCDevice::SetPreselectors(uint32_t Low, uint32_t High)
 {
     std::lock_guard Guard(m_lock);
     // Edges beyond the receiver's range are refused, not clamped: clamped to the top,
@@ -137,7 +138,7 @@ int32_t TDemoDevice::SetPreselectors(uint32_t Low, uint32_t High)
     return 1;
 }
 
-int32_t TDemoDevice::SetPreamp(int32_t Preamp)
+int32_t TDDCDevice::SetPreamp(int32_t Preamp)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open)
@@ -147,7 +148,7 @@ int32_t TDemoDevice::SetPreamp(int32_t Preamp)
     return 1;
 }
 
-int32_t TDemoDevice::StartIF(uint32_t Period)
+int32_t TDDCDevice::StartIF(uint32_t Period)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open || !m_power || Period == 0 || Period > MaxIFPeriod)
@@ -162,7 +163,7 @@ int32_t TDemoDevice::StartIF(uint32_t Period)
     return 1;
 }
 
-int32_t TDemoDevice::StopIF()
+int32_t TDDCDevice::StopIF()
 {
     std::lock_guard Guard(m_lock);
     if (!m_open)
@@ -171,7 +172,7 @@ int32_t TDemoDevice::StopIF()
     return 1;
 }
 
-void TDemoDevice::StepIF()
+void TDDCDevice::StepIF()
 {
     {
         std::unique_lock IFGuard(m_ifLock);
@@ -185,36 +186,35 @@ void TDemoDevice::StepIF()
     }
     const uint16_t Peak = m_if->Generate(m_ifBlock.data());
     if (IVesmerDeviceCallback* Callback = m_callback.load())
-        Callback->IFCallback(this, m_ifBlock.data(), TIFSynth::BlockSize, Peak, 0);
+        Callback->IFCallback(this, m_ifBlock.data(), TIFSource::BlockSize, Peak, 0);
 }
 
-int32_t TDemoDevice::GetDDCInfo(uint32_t Type, VesmerDDCInfo* Info)
+int32_t TDDCDevice::GetDDCInfo(uint32_t Type, VesmerDDCInfo* Info)
 {
     std::lock_guard Guard(m_lock);
-    return m_open && DDCTypes::GetInfo(Type, Info) ? 1 : 0;
+    return m_open && m_ddc->GetSource().GetTypeInfo(Type, Info) ? 1 : 0;
 }
 
-int32_t TDemoDevice::GetDDC1Count(uint32_t* Count)
+int32_t TDDCDevice::GetDDC1Count(uint32_t* Count)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open || Count == nullptr)
         return 0;
-    *Count = DDCTypes::GetCount();
+    *Count = m_ddc->GetSource().GetTypeCount();
     return 1;
 }
 
-int32_t TDemoDevice::SetDDC1(uint32_t Type)
+int32_t TDDCDevice::SetDDC1(uint32_t Type)
 {
     std::lock_guard Guard(m_lock);
-    if (!m_open || Type >= DDCTypes::GetCount())
+    if (!m_open || Type >= m_ddc->GetSource().GetTypeCount())
         return 0;
     if (Type == m_ddc1Type)
         return 1;
     const bool Running = m_ddcThread.IsRunning();
-    m_ddcThread.Stop();
+    StopDDCThread();
     m_ddc1Type = Type;
-    const uint32_t Half = GetInfo(Type).Bandwidth / 2;
-    m_ddc1Frequency = std::clamp<int32_t>(m_ddc1Frequency, Half, TFrontEnd::TopFrequency - Half);
+    m_ddc1Frequency = ClampDDC1Frequency(m_ddc1Frequency);
     if (!m_ddc->Configure(m_ddc1Type, m_ddc1Frequency, m_frontEnd))
         return 0;
     for (uint32_t Channel = 0; Channel < ChannelCount; ++Channel)
@@ -227,7 +227,7 @@ int32_t TDemoDevice::SetDDC1(uint32_t Type)
     return 1;
 }
 
-int32_t TDemoDevice::GetDDC1(uint32_t* Type, VesmerDDCInfo* Info)
+int32_t TDDCDevice::GetDDC1(uint32_t* Type, VesmerDDCInfo* Info)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open || Type == nullptr)
@@ -238,31 +238,30 @@ int32_t TDemoDevice::GetDDC1(uint32_t* Type, VesmerDDCInfo* Info)
     return 1;
 }
 
-int32_t TDemoDevice::StartDDC1(uint32_t SamplesPerBuffer)
+int32_t TDDCDevice::StartDDC1(uint32_t SamplesPerBuffer)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open || !m_power || SamplesPerBuffer == 0 || SamplesPerBuffer > TDDCStream::MaxDDC1Block)
         return 0;
-    m_ddcThread.Stop();
+    StopDDCThread();
     m_ddc1Samples = SamplesPerBuffer;
-    StartDDCThread();
-    return 1;
+    return StartDDCThread() ? 1 : 0;
 }
 
-int32_t TDemoDevice::StopDDC1()
+int32_t TDDCDevice::StopDDC1()
 {
     std::lock_guard Guard(m_lock);
     if (!m_open)
         return 0;
     // The channels live on the DDC1 stream: they stop with it.
-    m_ddcThread.Stop();
+    StopDDCThread();
     m_ddc1Samples = 0;
     for (TChannel& Channel : m_channels)
         Channel.Ddc2Samples = Channel.AudioSamples = 0;
     return 1;
 }
 
-int32_t TDemoDevice::SetDDC1Frequency(int32_t Frequency)
+int32_t TDDCDevice::SetDDC1Frequency(int32_t Frequency)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open)
@@ -271,14 +270,24 @@ int32_t TDemoDevice::SetDDC1Frequency(int32_t Frequency)
     return 1;
 }
 
-void TDemoDevice::SetDDC1FrequencyLocked(int32_t Frequency)
+int32_t TDDCDevice::ClampDDC1Frequency(int32_t Frequency) const
 {
+    // The band stays inside the receiver's range, the centre inside the source's.
     const int32_t Half = static_cast<int32_t>(GetInfo(m_ddc1Type).Bandwidth / 2);
-    m_ddc1Frequency = std::clamp<int32_t>(Frequency, Half, TFrontEnd::TopFrequency - Half);
+    int32_t Low = 0, High = TFrontEnd::TopFrequency;
+    m_ddc->GetSource().GetFrequencyRange(&Low, &High);
+    Low = std::max(Low, Half);
+    High = std::max(Low, std::min<int32_t>(High, TFrontEnd::TopFrequency - Half));
+    return std::clamp(Frequency, Low, High);
+}
+
+void TDDCDevice::SetDDC1FrequencyLocked(int32_t Frequency)
+{
+    m_ddc1Frequency = ClampDDC1Frequency(Frequency);
     RetuneStreams();
 }
 
-int32_t TDemoDevice::GetDDC1Frequency(int32_t* Frequency)
+int32_t TDDCDevice::GetDDC1Frequency(int32_t* Frequency)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open || Frequency == nullptr)
@@ -287,7 +296,7 @@ int32_t TDemoDevice::GetDDC1Frequency(int32_t* Frequency)
     return 1;
 }
 
-int32_t TDemoDevice::GetDDC2(uint32_t* Type, VesmerDDCInfo* Info)
+int32_t TDDCDevice::GetDDC2(uint32_t* Type, VesmerDDCInfo* Info)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open || Type == nullptr)
@@ -298,29 +307,30 @@ int32_t TDemoDevice::GetDDC2(uint32_t* Type, VesmerDDCInfo* Info)
     return 1;
 }
 
-int32_t TDemoDevice::GetSpectrumCompensation(int64_t Centre, uint32_t Width, float* Table,
+int32_t TDDCDevice::GetSpectrumCompensation(int64_t Centre, uint32_t Width, float* Table,
                                              uint32_t Count)
 {
     std::lock_guard Guard(m_lock);
     if (!m_open || Table == nullptr || Count == 0 || Count > MaxCompensationBins || Width == 0)
         return 0;
-    Compensation::Fill(m_frontEnd, m_ddc1Type, m_ddc1Frequency, Centre, Width, Table, Count);
+    m_ddc->GetSource().FillCompensation(m_frontEnd, m_ddc1Type, m_ddc1Frequency, Centre, Width,
+                                        Table, Count);
     return 1;
 }
 
-uint32_t TDemoDevice::GetDDC2Type() const
+uint32_t TDDCDevice::GetDDC2Type() const
 {
-    return DDCTypes::GetDDC2Type(m_ddc1Type);
+    return m_ddc->GetSource().GetDDC2Type(m_ddc1Type);
 }
 
-VesmerDDCInfo TDemoDevice::GetInfo(uint32_t Type) const
+VesmerDDCInfo TDDCDevice::GetInfo(uint32_t Type) const
 {
     VesmerDDCInfo Info{};
-    DDCTypes::GetInfo(Type, &Info);
+    m_ddc->GetSource().GetTypeInfo(Type, &Info);
     return Info;
 }
 
-void TDemoDevice::RetuneStreams()
+void TDDCDevice::RetuneStreams()
 {
     m_ddc->RequestTuning(m_ddc1Frequency, m_frontEnd);
     std::lock_guard IFGuard(m_ifLock);
@@ -328,9 +338,10 @@ void TDemoDevice::RetuneStreams()
     m_ifFrontEndChanged = true;
 }
 
-void TDemoDevice::StartDDCThread()
+bool TDDCDevice::StartDDCThread()
 {
-    m_ddc->Begin(m_ddc1Samples);
+    if (!m_ddc->Begin(m_ddc1Samples))
+        return false;
     m_ddc->RequestTuning(m_ddc1Frequency, m_frontEnd);
     for (uint32_t Channel = 0; Channel < ChannelCount; ++Channel)
     {
@@ -339,12 +350,28 @@ void TDemoDevice::StartDDCThread()
         if (m_channels[Channel].AudioSamples)
             m_ddc->RequestAudio(Channel, m_channels[Channel].AudioSamples);
     }
-    m_ddcThread.Start([this] { m_ddc->Step(); }, m_ddc->GetStepSamples(), m_ddc->GetSampleRate());
+    if (m_ddc->GetSource().IsDevicePaced())
+        m_ddcThread.StartUnpaced([this] { m_ddc->Step(); });
+    else
+        m_ddcThread.Start([this] { m_ddc->Step(); }, m_ddc->GetStepSamples(),
+                          m_ddc->GetSampleRate());
+    return true;
 }
 
-void TDemoDevice::StopStreams()
+void TDDCDevice::StopDDCThread()
 {
+    if (!m_ddcThread.IsRunning())
+        return;
+    // A source its device paces may be waiting for samples: it gives up at once.
+    m_ddc->GetSource().Interrupt();
     m_ddcThread.Stop();
+    m_ddc->End();
+}
+
+void TDDCDevice::StopStreams()
+{
+    if (m_ddc)
+        StopDDCThread();
     m_ifThread.Stop();
     m_ddc1Samples = 0;
     for (TChannel& Channel : m_channels)

@@ -1,9 +1,11 @@
-// The demo receiver: a simulated receiver behind the device interface, with the signal
-// scene, front end and streams of the core, three channels and real demodulators.
+// A receiver behind the device interface: the DDC1 source that its record names
+// (Sources::Open: the demo's simulated band, a radio, ...), the IF stream that goes with
+// it, the front end and DDC settings, three channels with real demodulators.
 //
 // Threads: the operations are meant for one controlling thread (they are serialised by
 // a lock all the same). Streams run on two threads of the device's own, one for the IF
-// and one for DDC1 with the channels behind it; they take none of the device's locks,
+// and one for DDC1 with the channels behind it (paced by the clock, or by the source's
+// device when it is one); they take none of the device's locks,
 // so no operation waits for a callback, except that stopping a stream (StopIF,
 // StopDDC1, SetDDC1 while running, power off, Release) lets the callback in progress
 // finish; after these return no callback of the stopped streams comes. A callback must
@@ -12,6 +14,7 @@
 
 #include "contract/VesmerAPI.h"
 #include "vesmerapi/FrontEnd.h"
+#include "vesmerapi/IFSource.h"
 #include "vesmerapi/StreamThread.h"
 
 #include <atomic>
@@ -20,15 +23,13 @@
 #include <vector>
 
 class TDDCStream;
-class TIFSynth;
 
-class TDemoDevice final : public IVesmerDevice
+class TDDCDevice final : public IVesmerDevice
 {
 public:
     static constexpr uint32_t ChannelCount = 3;
-    static constexpr const char* SerialNumber = "DEMO";
 
-    TDemoDevice();
+    TDDCDevice();
 
     int32_t Reserved0() override { return 0; }
     void Release() override;
@@ -139,7 +140,7 @@ public:
     int32_t SetFrequency(uint32_t Channel, int32_t Frequency) override;
 
 private:
-    ~TDemoDevice(); // through Release
+    ~TDDCDevice(); // through Release
 
     struct TChannel
     {
@@ -166,9 +167,11 @@ private:
     VesmerDDCInfo GetInfo(uint32_t Type) const;
     void PushChannel(uint32_t Channel); // every setting of the channel to its processor
     void FitChannel(uint32_t Channel);  // brings the channel's settings into range
+    int32_t ClampDDC1Frequency(int32_t Frequency) const;
     void SetDDC1FrequencyLocked(int32_t Frequency);
     void RetuneStreams();
-    void StartDDCThread();
+    bool StartDDCThread();
+    void StopDDCThread();
     void StopStreams();
     void StepIF();
 
@@ -176,14 +179,14 @@ private:
     bool m_open = false;
     bool m_power = false;
     TFrontEnd m_frontEnd;
-    uint32_t m_ddc1Type;
+    uint32_t m_ddc1Type = 0;
     int32_t m_ddc1Frequency = 15000000;
     TChannel m_channels[ChannelCount];
     uint32_t m_ddc1Samples = 0; // running DDC1 stream's block size, 0 = stopped
 
     std::atomic<IVesmerDeviceCallback*> m_callback{nullptr};
     std::unique_ptr<TDDCStream> m_ddc;
-    std::unique_ptr<TIFSynth> m_if;
+    std::unique_ptr<TIFSource> m_if;
     std::vector<int16_t> m_ifBlock;
     std::mutex m_ifLock; // guards the two below, taken briefly by the IF thread
     TFrontEnd m_ifFrontEnd;

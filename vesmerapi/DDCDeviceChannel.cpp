@@ -1,6 +1,6 @@
 // The demo receiver's per-channel operations.
 #include "vesmerapi/DDCStream.h"
-#include "vesmerapi/DemoDevice.h"
+#include "vesmerapi/DDCDevice.h"
 #include "vesmerapi/Tuning.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ constexpr int32_t MaxCWTone = 20000;
 
 } // namespace
 
-void TDemoDevice::FitChannel(uint32_t Channel)
+void TDDCDevice::FitChannel(uint32_t Channel)
 {
     TChannel& Settings = m_channels[Channel];
     const uint32_t Ddc1Bandwidth = GetInfo(m_ddc1Type).Bandwidth;
@@ -47,7 +47,7 @@ void TDemoDevice::FitChannel(uint32_t Channel)
     Settings.DemodulatorFrequency = std::clamp(Settings.DemodulatorFrequency, Min, Max);
 }
 
-void TDemoDevice::PushChannel(uint32_t Channel)
+void TDDCDevice::PushChannel(uint32_t Channel)
 {
     const TChannel& Settings = m_channels[Channel];
     TChannelProcessor& Processor = m_ddc->GetProcessor(Channel);
@@ -66,7 +66,7 @@ void TDemoDevice::PushChannel(uint32_t Channel)
     Processor.SetAudioFilterParams(Settings.AudioLow, Settings.AudioHigh, Settings.Deemphasis);
 }
 
-int32_t TDemoDevice::StartDDC2(uint32_t Channel, uint32_t SamplesPerBuffer)
+int32_t TDDCDevice::StartDDC2(uint32_t Channel, uint32_t SamplesPerBuffer)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel) || !m_power || SamplesPerBuffer == 0 ||
@@ -75,12 +75,12 @@ int32_t TDemoDevice::StartDDC2(uint32_t Channel, uint32_t SamplesPerBuffer)
     m_channels[Channel].Ddc2Samples = SamplesPerBuffer;
     if (m_ddcThread.IsRunning())
         m_ddc->RequestDDC2(Channel, SamplesPerBuffer);
-    else
-        StartDDCThread();
+    else if (!StartDDCThread())
+        return 0;
     return 1;
 }
 
-int32_t TDemoDevice::StartAudio(uint32_t Channel, uint32_t SamplesPerBuffer)
+int32_t TDDCDevice::StartAudio(uint32_t Channel, uint32_t SamplesPerBuffer)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel) || !m_power || SamplesPerBuffer == 0 ||
@@ -89,12 +89,12 @@ int32_t TDemoDevice::StartAudio(uint32_t Channel, uint32_t SamplesPerBuffer)
     m_channels[Channel].AudioSamples = SamplesPerBuffer;
     if (m_ddcThread.IsRunning())
         m_ddc->RequestAudio(Channel, SamplesPerBuffer);
-    else
-        StartDDCThread();
+    else if (!StartDDCThread())
+        return 0;
     return 1;
 }
 
-int32_t TDemoDevice::SetDDC2Frequency(uint32_t Channel, int32_t Frequency)
+int32_t TDDCDevice::SetDDC2Frequency(uint32_t Channel, int32_t Frequency)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel))
@@ -105,7 +105,7 @@ int32_t TDemoDevice::SetDDC2Frequency(uint32_t Channel, int32_t Frequency)
     return 1;
 }
 
-int32_t TDemoDevice::GetDDC2Frequency(uint32_t Channel, int32_t* Frequency)
+int32_t TDDCDevice::GetDDC2Frequency(uint32_t Channel, int32_t* Frequency)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel) || Frequency == nullptr)
@@ -114,7 +114,7 @@ int32_t TDemoDevice::GetDDC2Frequency(uint32_t Channel, int32_t* Frequency)
     return 1;
 }
 
-int32_t TDemoDevice::GetSignalLevel(uint32_t Channel, float* Peak, float* RMS)
+int32_t TDDCDevice::GetSignalLevel(uint32_t Channel, float* Peak, float* RMS)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel) || RMS == nullptr)
@@ -125,7 +125,7 @@ int32_t TDemoDevice::GetSignalLevel(uint32_t Channel, float* Peak, float* RMS)
     return 1;
 }
 
-int32_t TDemoDevice::SetAGCEnabled(uint32_t Channel, int32_t Enabled)
+int32_t TDDCDevice::SetAGCEnabled(uint32_t Channel, int32_t Enabled)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel))
@@ -135,7 +135,7 @@ int32_t TDemoDevice::SetAGCEnabled(uint32_t Channel, int32_t Enabled)
     return 1;
 }
 
-int32_t TDemoDevice::SetAGCParams(uint32_t Channel, double AttackTime, double DecayTime,
+int32_t TDDCDevice::SetAGCParams(uint32_t Channel, double AttackTime, double DecayTime,
                                   double ReferenceLevel)
 {
     std::lock_guard Guard(m_lock);
@@ -150,7 +150,7 @@ int32_t TDemoDevice::SetAGCParams(uint32_t Channel, double AttackTime, double De
     return 1;
 }
 
-int32_t TDemoDevice::SetGain(uint32_t Channel, double Gain)
+int32_t TDDCDevice::SetGain(uint32_t Channel, double Gain)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel) || !std::isfinite(Gain))
@@ -160,7 +160,7 @@ int32_t TDemoDevice::SetGain(uint32_t Channel, double Gain)
     return 1;
 }
 
-int32_t TDemoDevice::GetCurrentGain(uint32_t Channel, double* Gain)
+int32_t TDDCDevice::GetCurrentGain(uint32_t Channel, double* Gain)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel) || Gain == nullptr)
@@ -169,7 +169,7 @@ int32_t TDemoDevice::GetCurrentGain(uint32_t Channel, double* Gain)
     return 1;
 }
 
-int32_t TDemoDevice::SetDemodulatorMode(uint32_t Channel, uint32_t Mode)
+int32_t TDDCDevice::SetDemodulatorMode(uint32_t Channel, uint32_t Mode)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel) || !IsMode(Mode))
@@ -180,7 +180,7 @@ int32_t TDemoDevice::SetDemodulatorMode(uint32_t Channel, uint32_t Mode)
     return 1;
 }
 
-int32_t TDemoDevice::SetDemodulatorFrequency(uint32_t Channel, int32_t Frequency)
+int32_t TDDCDevice::SetDemodulatorFrequency(uint32_t Channel, int32_t Frequency)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel))
@@ -191,7 +191,7 @@ int32_t TDemoDevice::SetDemodulatorFrequency(uint32_t Channel, int32_t Frequency
     return 1;
 }
 
-int32_t TDemoDevice::GetDemodulatorFrequency(uint32_t Channel, int32_t* Frequency)
+int32_t TDDCDevice::GetDemodulatorFrequency(uint32_t Channel, int32_t* Frequency)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel) || Frequency == nullptr)
@@ -200,7 +200,7 @@ int32_t TDemoDevice::GetDemodulatorFrequency(uint32_t Channel, int32_t* Frequenc
     return 1;
 }
 
-int32_t TDemoDevice::SetDemodulatorFilterBandwidth(uint32_t Channel, uint32_t Bandwidth)
+int32_t TDDCDevice::SetDemodulatorFilterBandwidth(uint32_t Channel, uint32_t Bandwidth)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel))
@@ -212,7 +212,7 @@ int32_t TDemoDevice::SetDemodulatorFilterBandwidth(uint32_t Channel, uint32_t Ba
     return 1;
 }
 
-int32_t TDemoDevice::GetDemodulatorFilterBandwidth(uint32_t Channel, uint32_t* Bandwidth)
+int32_t TDDCDevice::GetDemodulatorFilterBandwidth(uint32_t Channel, uint32_t* Bandwidth)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel) || Bandwidth == nullptr)
@@ -221,7 +221,7 @@ int32_t TDemoDevice::GetDemodulatorFilterBandwidth(uint32_t Channel, uint32_t* B
     return 1;
 }
 
-int32_t TDemoDevice::SetDemodulatorParam(uint32_t Channel, uint32_t Code, const void* Value,
+int32_t TDDCDevice::SetDemodulatorParam(uint32_t Channel, uint32_t Code, const void* Value,
                                          uint32_t Size)
 {
     std::lock_guard Guard(m_lock);
@@ -252,7 +252,7 @@ int32_t TDemoDevice::SetDemodulatorParam(uint32_t Channel, uint32_t Code, const 
     return 1;
 }
 
-int32_t TDemoDevice::GetDemodulatorParam(uint32_t Channel, uint32_t Code, void* Value,
+int32_t TDDCDevice::GetDemodulatorParam(uint32_t Channel, uint32_t Code, void* Value,
                                          uint32_t Size)
 {
     std::lock_guard Guard(m_lock);
@@ -281,7 +281,7 @@ int32_t TDemoDevice::GetDemodulatorParam(uint32_t Channel, uint32_t Code, void* 
     return 1;
 }
 
-int32_t TDemoDevice::GetDemodulatorState(uint32_t Channel, uint32_t Code, void* Value,
+int32_t TDDCDevice::GetDemodulatorState(uint32_t Channel, uint32_t Code, void* Value,
                                          uint32_t Size)
 {
     std::lock_guard Guard(m_lock);
@@ -320,7 +320,7 @@ int32_t TDemoDevice::GetDemodulatorState(uint32_t Channel, uint32_t Code, void* 
     return 1;
 }
 
-int32_t TDemoDevice::SetAudioFilterEnabled(uint32_t Channel, int32_t Enabled)
+int32_t TDDCDevice::SetAudioFilterEnabled(uint32_t Channel, int32_t Enabled)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel))
@@ -330,7 +330,7 @@ int32_t TDemoDevice::SetAudioFilterEnabled(uint32_t Channel, int32_t Enabled)
     return 1;
 }
 
-int32_t TDemoDevice::SetAudioFilterParams(uint32_t Channel, uint32_t Low, uint32_t High,
+int32_t TDDCDevice::SetAudioFilterParams(uint32_t Channel, uint32_t Low, uint32_t High,
                                           double Deemphasis)
 {
     std::lock_guard Guard(m_lock);
@@ -347,7 +347,7 @@ int32_t TDemoDevice::SetAudioFilterParams(uint32_t Channel, uint32_t Low, uint32
     return 1;
 }
 
-int32_t TDemoDevice::GetAudioFilterParams(uint32_t Channel, uint32_t* Low, uint32_t* High,
+int32_t TDDCDevice::GetAudioFilterParams(uint32_t Channel, uint32_t* Low, uint32_t* High,
                                           double* Deemphasis)
 {
     std::lock_guard Guard(m_lock);
@@ -359,7 +359,7 @@ int32_t TDemoDevice::GetAudioFilterParams(uint32_t Channel, uint32_t* Low, uint3
     return 1;
 }
 
-int32_t TDemoDevice::SetFrequency(uint32_t Channel, int32_t Frequency)
+int32_t TDDCDevice::SetFrequency(uint32_t Channel, int32_t Frequency)
 {
     std::lock_guard Guard(m_lock);
     if (!IsChannelUsable(Channel))
