@@ -9,7 +9,7 @@ namespace
 {
 const wxString Explanation = "No Vesmer receiver has been found.\n\n"
                              "This may mean that either no receiver is connected,\n"
-                             "or it is not powered, or its Windows driver was not\n"
+                             "or it is not powered, or its driver was not\n"
                              "loaded in time before this application was executed.\n\n"
                              "In the demo mode, a simulated 15 MHz signal,\n"
                              "amplitude-modulated with 1 kHz tone, is provided.";

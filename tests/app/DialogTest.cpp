@@ -118,9 +118,14 @@ TEST_F(DialogTest, NoReceiverDialogLayout)
                      if (auto* Static = dynamic_cast<wxStaticText*>(Child))
                          Text = Static;
                  ASSERT_NE(Text, nullptr);
-                 EXPECT_TRUE(Text->GetLabel().StartsWith("No Vesmer receiver has been found.\n\n"));
-                 EXPECT_TRUE(Text->GetLabel().EndsWith(
-                     "amplitude-modulated with 1 kHz tone, is provided."));
+                 // No operating system is named: the driver is the receiver's.
+                 EXPECT_EQ(Text->GetLabel(),
+                           "No Vesmer receiver has been found.\n\n"
+                           "This may mean that either no receiver is connected,\n"
+                           "or it is not powered, or its driver was not\n"
+                           "loaded in time before this application was executed.\n\n"
+                           "In the demo mode, a simulated 15 MHz signal,\n"
+                           "amplitude-modulated with 1 kHz tone, is provided.");
                  Shown->EndModal(wxID_CANCEL);
              });
     delete Dialog;
