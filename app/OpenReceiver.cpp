@@ -28,8 +28,10 @@ int AskWhichOfSeveral(IVesmerDeviceEnumerator* Enumerator)
 }
 } // namespace
 
-TReceiver* OpenReceiver()
+TReceiver* OpenReceiver(bool* Cancelled)
 {
+    if (Cancelled)
+        *Cancelled = false;
     IVesmerDeviceEnumerator* Enumerator = nullptr;
     if (!pfnCreateInstance ||
         !pfnCreateInstance(VESMER_DEVICE_ENUMERATOR_INTERFACE,
@@ -60,6 +62,10 @@ TReceiver* OpenReceiver()
                 if (!Opened)
                     ShowStartupError("Failed to open demo receiver!");
             }
+            else if (Cancelled)
+            {
+                *Cancelled = true;
+            }
             break;
         }
         int Index = 0;
@@ -68,7 +74,11 @@ TReceiver* OpenReceiver()
             Index = AskWhichOfSeveral(Enumerator);
             // A list the user could not have chosen from is taken as a cancel.
             if (Index < 0 || static_cast<uint32_t>(Index) >= Count)
+            {
+                if (Cancelled)
+                    *Cancelled = true;
                 break;
+            }
         }
         Enumerator->GetDeviceInfo(static_cast<uint32_t>(Index), &DeviceInfo, sizeof(DeviceInfo));
         Opened = Receiver->Open(&DeviceInfo);

@@ -7,5 +7,7 @@ class TReceiver;
 // there is none, what the user chooses (scan again, the demo receiver, or
 // nothing). Returns the open receiver, which the caller then owns, or null
 // when none was opened; the user has then been told why (unless they
-// cancelled) and everything made here has been released.
-TReceiver* OpenReceiver();
+// cancelled) and everything made here has been released. Cancelled, when
+// given, is set to whether the user closed a start-up dialog without a
+// choice, which is no failure.
+TReceiver* OpenReceiver(bool* Cancelled = nullptr);

@@ -340,10 +340,35 @@ TEST(EndToEnd, InstalledProgramRunsFromAnotherFolder)
     ASSERT_TRUE(Dialog.IsValid()) << "the installed program did not find its library";
     Run.ClickAt(Dialog, CancelX, ButtonRowY);
     ASSERT_TRUE(Run.WaitForExit(ExitTimeout));
-    // Giving up ends the program without a message: the toolkit's exit code
-    // of a failed start.
-    ExpectCleanExit(Run, -1);
+    ExpectCleanExit(Run, 0);
 }
+
+// Giving up in the no-receiver dialog is the user's choice: the program ends
+// without a message and with success, whichever way the dialog was left.
+class GiveUpAtStart : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(GiveUpAtStart, EndsWithSuccess)
+{
+    const std::string Way = GetParam();
+    TPlace Place("vesmer-e2e-give-up-" + Way);
+    TProgramRun Run(Program, Place.Folder.GetPath(), Place.Environment());
+    const TWindow Dialog = Run.WaitForWindow("Vesmer SDK Demo", WindowTimeout, IsNoReceiverDialog);
+    ASSERT_TRUE(Dialog.IsValid()) << "no dialog";
+    if (Way == "Cancel")
+        Run.ClickAt(Dialog, CancelX, ButtonRowY);
+    else if (Way == "Escape")
+        Run.PressKey(Dialog, "Escape");
+    else
+        Run.Close(Dialog);
+    ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+    ExpectCleanExit(Run, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GiveUpAtStart, testing::Values("Cancel", "Escape", "CloseBox"),
+                         [](const testing::TestParamInfo<const char*>& Info)
+                         { return std::string(Info.param); });
 
 namespace
 {
@@ -382,6 +407,8 @@ TEST_P(StartUpFault, ShowsItsMessageAndEnds)
     Run.PressKey(Message, "Return");
     ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
     ExpectCleanExit(Run, -1);
+    // A start that failed says so in its exit code.
+    EXPECT_NE(WEXITSTATUS(Run.GetStatus()), 0);
 }
 
 // clang-format off

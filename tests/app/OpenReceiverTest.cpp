@@ -79,9 +79,10 @@ TEST_P(OpenReceiverTest, Flow)
     TReceiver* Receiver = nullptr;
     std::vector<std::string> Seen;
     size_t AnswersLeft = 0;
+    bool Cancelled = true;
     {
         TDialogAnswerer Answerer(Flow.Answers);
-        Receiver = OpenReceiver();
+        Receiver = OpenReceiver(&Cancelled);
         Seen = Answerer.GetSeen();
         AnswersLeft = Answerer.GetLeft();
     }
@@ -102,6 +103,8 @@ TEST_P(OpenReceiverTest, Flow)
         EXPECT_TRUE(Messages.empty()) << Messages[0].Text;
     }
     EXPECT_EQ(Receiver != nullptr, Flow.Opened);
+    // Nothing opened and nothing to tell: the user gave up in a dialog.
+    EXPECT_EQ(Cancelled, !Flow.Opened && !Flow.Message);
     // The enumerator goes back on every path once it was made.
     EXPECT_EQ(Enumerator.Released, Flow.EnumeratorCreated);
     if (Receiver)
