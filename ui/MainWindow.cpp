@@ -124,7 +124,8 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     m_mainSizer->Add(m_ifRowSizer, 0, wxEXPAND | wxALL, 4);
     m_ifRbwLabel = CreateLabel(this, "RBW");
     m_ifRbwCombo = CreateList(this, ID_IF_RBW, wxSize(75, 23));
-    m_ifRowSizer->Add(m_ifRbwLabel);
+    // On the list's mid-line, as in the other rows.
+    m_ifRowSizer->Add(m_ifRbwLabel, 0, wxALIGN_CENTER, 0);
     m_ifRowSizer->AddSpacer(4);
     m_ifRowSizer->Add(m_ifRbwCombo);
 

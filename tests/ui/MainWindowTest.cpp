@@ -131,6 +131,22 @@ TEST_F(MainWindowTest, LayoutTopToBottom)
               List(TMW::ID_ATTENUATOR)->GetPosition().x);
     EXPECT_LT(List(TMW::ID_PRESELECTOR_LOW)->GetPosition().x, DashX);
     EXPECT_LT(DashX, List(TMW::ID_PRESELECTOR_HIGH)->GetPosition().x);
+    // Every row's labels sit on the mid-line of the list beside them.
+    const std::pair<wxStaticText*, int> Rows[] = {
+        {FindLabel(m_window, "DDC1 BW"), TMW::ID_DDC1_TYPE},
+        {FindLabel(m_window, "RBW", 0), TMW::ID_DDC1_RBW},
+        {FindLabel(m_window, "RBW", 1), TMW::ID_IF_RBW},
+        {FindLabel(m_window, "Attenuator"), TMW::ID_ATTENUATOR},
+        {FindLabel(m_window, "Preselectors"), TMW::ID_PRESELECTOR_LOW},
+    };
+    for (const auto& [Label, Id] : Rows)
+    {
+        ASSERT_NE(Label, nullptr) << Id;
+        const wxRect Text = Label->GetRect();
+        const wxRect Beside = List(Id)->GetRect();
+        EXPECT_NEAR(Text.y + Text.height / 2.0, Beside.y + Beside.height / 2.0, 1.0)
+            << Label->GetLabel() << " beside " << Id;
+    }
 
     // GTK's drop-down button is wider than the creation widths allow for:
     // every list is at least as wide as its widest entry needs.
