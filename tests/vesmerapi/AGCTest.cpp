@@ -151,3 +151,68 @@ TEST(AGC, SmallRetuneOnTheSameSignalNeitherJumpsNorBlips)
                 << Setting.Name << " at " << (From - Change) / AudioRate << " s";
     }
 }
+
+TEST(AGC, AStrongStationTunedToFromAnEmptyChannelStartsWithoutABurst)
+{
+    // AM on an empty stretch of the band, where the AGC holds the noise at the
+    // reference level, then onto the 15.4 MHz station (-45 dBm): its carrier arrives as
+    // a step that the carrier removal takes a tenth of a second to follow. Nothing of it
+    // may be heard above the level the AGC settles the station at, its reference (the
+    // slow settings are still coming up to it from below a second later).
+    for (const TAGCSetting& Setting : Settings)
+    {
+        THarness Harness(15400000, Setting);
+        TChannelProcessor& Channel = Harness.GetChannel();
+        Channel.SetDDC2Frequency(100000);
+        Channel.SetDemodulatorMode(VESMER_MODE_AM);
+        Channel.SetDemodulatorFilterBandwidth(8000);
+        Harness.Run(2.0);
+        Channel.SetDDC2Frequency(0);
+        const size_t Change = Harness.Now();
+        Harness.Run(1.0);
+        const size_t Window = AudioRate / 200;
+        double Loudest = -200.0;
+        size_t LoudestAt = Change;
+        for (size_t From = Change; From + Window <= Harness.Now(); From += Window)
+            if (Harness.Level(From, Window) > Loudest)
+            {
+                Loudest = Harness.Level(From, Window);
+                LoudestAt = From;
+            }
+        EXPECT_LT(Loudest, Reference + 2.0)
+            << Setting.Name << " at " << (LoudestAt - Change) / AudioRate << " s";
+    }
+}
+
+TEST(AGC, FirstCWElementAfterThePauseIsNotLouderThanTheRest)
+{
+    // The beacon's first element after its 2 s pause, in which the AGC has raised the
+    // noise to the reference level, against the elements that follow.
+    const double Period =
+        static_cast<double>(Scene::GetKeyingEnvelope().size()) / Scene::KeyingRate;
+    ASSERT_TRUE(IsKeyed(0.01, 0.05) && !IsKeyed(Period - 1.9, Period - 0.1))
+        << "a period starts with a dot and ends with the pause";
+    for (const TAGCSetting& Setting : Settings)
+    {
+        THarness Harness(15200000, Setting);
+        TChannelProcessor& Channel = Harness.GetChannel();
+        Channel.SetDemodulatorMode(VESMER_MODE_CW);
+        Channel.SetDemodulatorFilterBandwidth(1000);
+        // Through one whole period and into the next: its start follows the pause.
+        Harness.Run(Period + 3.0);
+        const size_t Start = static_cast<size_t>(Period * AudioRate);
+        // The first element is a 60 ms dot, heard a few tens of milliseconds after its
+        // DDC1 time; the next one starts 120 ms after it.
+        const double First = Harness.Level(Start, static_cast<size_t>(0.12 * AudioRate));
+        // The elements that follow, where the key has been down a while.
+        double Settled = -200.0;
+        const size_t Window = AudioRate / 100;
+        for (size_t From = Start + AudioRate / 2; From + Window <= Harness.Now(); From += Window)
+        {
+            const double Time = From / AudioRate;
+            if (IsKeyed(Time - 0.06, Time + 0.01))
+                Settled = std::max(Settled, Harness.Level(From, Window));
+        }
+        EXPECT_LT(First, Settled + 2.0) << Setting.Name << ": settled at " << Settled;
+    }
+}

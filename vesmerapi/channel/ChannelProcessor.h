@@ -14,6 +14,8 @@
 //   ReferenceLevel dB relative to full-scale audio (1.0): the peak audio level the AGC
 //                  holds, e.g. -15 dB is a peak amplitude of 0.178. The AGC's gain
 //                  stops at +120 dB, so silence is not raised to full level.
+// The AGC looks 5 ms ahead (the audio passes it 5 ms late, with the AGC on or off), so
+// a sudden loud sound leaves no louder than the reference whatever the attack time.
 // After a change of mode, demodulator frequency, DDC2 frequency or DDC1 frequency the
 // AGC takes the new signal's level within a tenth of a second instead of at the decay's
 // pace; a retune that keeps the same signal leaves the gain alone (see TAGC).
