@@ -9,7 +9,7 @@ XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
 CTEST   := ctest --output-on-failure --no-tests=error -j $(JOBS)
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libcairo2-dev xvfb xauth \
             libasound2-dev alsa-utils libliquid-dev libvolk2-dev libfftw3-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev imagemagick xdotool \
+            libgtest-dev libgmock-dev libbenchmark-dev imagemagick xdotool sox python3-numpy \
             libgtk-3-dev libx11-dev \
             pulseaudio pulseaudio-utils libasound2-plugins clang-14 libclang-rt-14-dev \
             nlohmann-json3-dev python3-numpy
