@@ -1,13 +1,11 @@
 #include "vesmerapi/NoiseSource.h"
 
-#include "vesmerapi/channel/TransformLock.h"
-
-#include <fftw3.h>
 #include <volk/volk.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <numbers>
 
 namespace
@@ -54,26 +52,13 @@ TNoiseSource::TNoiseSource(uint64_t Seed)
     for (uint32_t Index = 0; Index < FadeLength; ++Index)
         m_fadeIn[Index] =
             static_cast<float>(std::sin(0.5 * std::numbers::pi * (Index + 0.5) / FadeLength));
-    {
-        std::lock_guard Guard(GetTransformLock());
-        m_bins = static_cast<std::complex<float>*>(fftwf_malloc(sizeof(*m_bins) * BlockSize));
-        m_block = static_cast<std::complex<float>*>(fftwf_malloc(sizeof(*m_block) * BlockSize));
-        m_plan = fftwf_plan_dft_1d(BlockSize, reinterpret_cast<fftwf_complex*>(m_bins),
-                                   reinterpret_cast<fftwf_complex*>(m_block), FFTW_BACKWARD,
-                                   FFTW_ESTIMATE);
-    }
+    if (!m_bins.Allocate(BlockSize) || !m_block.Allocate(BlockSize) ||
+        !m_transform.Configure(BlockSize, TComplexTransform::TDirection::Inverse))
+        throw std::bad_alloc();
     // Start as if the stream had always run: a block's end to fade from.
     MakeBlock();
-    std::copy_n(m_block + SegmentLength, FadeLength, m_tail.begin());
+    std::copy_n(m_block.Get() + SegmentLength, FadeLength, m_tail.begin());
     m_position = SegmentLength;
-}
-
-TNoiseSource::~TNoiseSource()
-{
-    std::lock_guard Guard(GetTransformLock());
-    fftwf_destroy_plan(m_plan);
-    fftwf_free(m_bins);
-    fftwf_free(m_block);
 }
 
 void TNoiseSource::SetPower(const float* Power)
@@ -87,6 +72,7 @@ void TNoiseSource::MakeBlock()
     constexpr uint64_t Mask = (1u << DrawBits) - 1;
     constexpr uint32_t PerDraw = 64 / DrawBits; // 4
     static_assert(BlockSize % (PerDraw * Streams) == 0);
+    std::complex<float>* const Bins = m_bins.Get();
     // Four generators side by side: each draw waits for its own generator's last one
     // only, so the four run in parallel on the processor.
     for (uint32_t Bin = 0; Bin < BlockSize; Bin += PerDraw * Streams)
@@ -99,21 +85,22 @@ void TNoiseSource::MakeBlock()
             uint64_t Bits = Draws[Stream];
             const uint32_t At = Bin + PerDraw * Stream;
             for (uint32_t Index = 0; Index < PerDraw; ++Index, Bits >>= DrawBits)
-                m_bins[At + Index] = m_gaussians[Bits & Mask] * m_amplitude[At + Index];
+                Bins[At + Index] = m_gaussians[Bits & Mask] * m_amplitude[At + Index];
         }
     }
-    fftwf_execute(m_plan);
+    m_transform.Execute(Bins, m_block.Get());
 }
 
 void TNoiseSource::MakeSegment()
 {
     MakeBlock();
+    std::complex<float>* const Block = m_block.Get();
     // The block's start fades in over the last one's end, in place: the segment is the
     // block's first SegmentLength samples, its last FadeLength the next one's fade-out.
     for (uint32_t Index = 0; Index < FadeLength; ++Index)
-        m_block[Index] =
-            m_tail[Index] * m_fadeIn[FadeLength - 1 - Index] + m_block[Index] * m_fadeIn[Index];
-    std::copy_n(m_block + SegmentLength, FadeLength, m_tail.begin());
+        Block[Index] =
+            m_tail[Index] * m_fadeIn[FadeLength - 1 - Index] + Block[Index] * m_fadeIn[Index];
+    std::copy_n(Block + SegmentLength, FadeLength, m_tail.begin());
     m_position = 0;
 }
 
@@ -125,7 +112,7 @@ void TNoiseSource::Add(std::complex<float>* Out, uint32_t Count)
             MakeSegment();
         const uint32_t Piece = std::min(Count, SegmentLength - m_position);
         volk_32f_x2_add_32f(reinterpret_cast<float*>(Out), reinterpret_cast<const float*>(Out),
-                            reinterpret_cast<const float*>(m_block + m_position), 2 * Piece);
+                            reinterpret_cast<const float*>(m_block.Get() + m_position), 2 * Piece);
         m_position += Piece;
         Out += Piece;
         Count -= Piece;

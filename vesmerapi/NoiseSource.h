@@ -16,12 +16,11 @@
 #pragma once
 
 #include "vesmerapi/Random.h"
+#include "vesmerapi/channel/ComplexTransform.h"
 
 #include <complex>
 #include <cstdint>
 #include <vector>
-
-struct fftwf_plan_s;
 
 class TNoiseSource
 {
@@ -30,7 +29,6 @@ public:
     static constexpr uint32_t FadeLength = 128; // samples of crossfade between blocks
 
     explicit TNoiseSource(uint64_t Seed); // allocates
-    ~TNoiseSource();
     TNoiseSource(const TNoiseSource&) = delete;
     TNoiseSource& operator=(const TNoiseSource&) = delete;
 
@@ -49,9 +47,9 @@ private:
     std::vector<std::complex<float>> m_gaussians; // Rayleigh quantiles times phases
     std::vector<float> m_amplitude;               // per bin
     std::vector<float> m_fadeIn;                  // sine, FadeLength points
-    std::complex<float>* m_bins = nullptr;        // transform input
-    std::complex<float>* m_block = nullptr;       // transform output
-    fftwf_plan_s* m_plan = nullptr;
+    TTransformBuffer m_bins;                      // transform input
+    TTransformBuffer m_block;                     // transform output
+    TComplexTransform m_transform;
     std::vector<std::complex<float>> m_tail; // the last block's end, to fade out
     uint32_t m_position = 0; // next sample of m_block to hand out, below BlockSize - FadeLength
 };

@@ -1,8 +1,11 @@
-// The program's transform in both arrangements against FFTW's single-precision
-// transform of the same sizes. Each iteration copies the same input into the
-// work buffer first (the transform is unnormalised, so repeated in-place runs
-// would overflow); FFTW pays the same copy.
+// The radix-2 transform in both arrangements against FFTW's single-precision
+// transform of the same sizes, planned by measuring, and the program's spectrum
+// transform (TTransform: FFTW, estimated plans), complex and real input. Each
+// iteration copies the same input into the work buffer first (the transform is
+// unnormalised, so repeated in-place runs would overflow); every variant pays the
+// same copy.
 #include "dsp/FFT.h"
+#include "dsp/Transform.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -54,6 +57,28 @@ void BM_FFTW(benchmark::State& State)
     fftwf_destroy_plan(Plan);
     fftwf_free(Work);
 }
+
+// The program's spectrum transform as the spectra run it: complex input for the DDC
+// streams, real input for the IF and audio streams (half the input copied).
+template <bool Real> void BM_Program(benchmark::State& State)
+{
+    const uint32_t Size = static_cast<uint32_t>(State.range(0));
+    const std::vector<float> Input = RandomInput(Size);
+    TTransform Transform;
+    if (!Transform.Configure(Size, Real))
+    {
+        State.SkipWithError("cannot plan");
+        return;
+    }
+    const size_t Floats = Real ? Size : 2 * Size;
+    for (auto _ : State)
+    {
+        std::memcpy(Transform.GetInput(), Input.data(), Floats * sizeof(float));
+        Transform.Execute();
+        benchmark::DoNotOptimize(Transform.GetOutput());
+        benchmark::ClobberMemory();
+    }
+}
 } // namespace
 
 BENCHMARK(BM_Transform<FFT>)
@@ -68,6 +93,17 @@ BENCHMARK(BM_Transform<ReferenceFFT>)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FFTW)
     ->Name("FFT/fftw")
+    ->RangeMultiplier(2)
+    ->Range(1024, 65536)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_Program<false>)
+    ->Name("FFT/program")
+    ->RangeMultiplier(2)
+    ->Range(1024, 65536)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Program<true>)
+    ->Name("FFT/program-real")
     ->RangeMultiplier(2)
     ->Range(1024, 65536)
     ->Unit(benchmark::kMicrosecond);

@@ -1,51 +1,27 @@
 #include "vesmerapi/channel/ChannelTap.h"
 
 #include "vesmerapi/channel/Channelizer.h"
-#include "vesmerapi/channel/TransformLock.h"
 
-#include <fftw3.h>
 #include <volk/volk.h>
 
 #include <cmath>
 #include <numbers>
 
-TChannelTap::~TChannelTap()
-{
-    Release();
-}
-
-void TChannelTap::Release()
-{
-    std::lock_guard<std::mutex> Lock(GetTransformLock());
-    if (m_plan)
-        fftwf_destroy_plan(m_plan);
-    fftwf_free(m_in);
-    fftwf_free(m_out);
-    m_plan = nullptr;
-    m_in = m_out = nullptr;
-}
-
 bool TChannelTap::Configure(const TChannelizer& Channelizer)
 {
-    Release();
+    m_transform.Release();
     if (!Channelizer.IsConfigured())
         return false;
     m_size = Channelizer.GetSize();
     m_bins = m_size / Channelizer.GetDecimation();
     m_keep = Channelizer.GetHop() / Channelizer.GetDecimation();
     m_inputRate = Channelizer.GetInputRate();
+    if (!m_in.Allocate(m_bins) || !m_out.Allocate(m_bins) ||
+        !m_transform.Configure(m_bins, TComplexTransform::TDirection::Inverse))
     {
-        std::lock_guard<std::mutex> Lock(GetTransformLock());
-        m_in = static_cast<std::complex<float>*>(fftwf_malloc(sizeof(*m_in) * m_bins));
-        m_out = static_cast<std::complex<float>*>(fftwf_malloc(sizeof(*m_out) * m_bins));
-        if (m_in && m_out)
-            m_plan = fftwf_plan_dft_1d(
-                static_cast<int>(m_bins), reinterpret_cast<fftwf_complex*>(m_in),
-                reinterpret_cast<fftwf_complex*>(m_out), FFTW_BACKWARD, FFTW_ESTIMATE);
-    }
-    if (!m_plan)
-    {
-        Release();
+        m_transform.Release();
+        m_in.Release();
+        m_out.Release();
         return false;
     }
     SetFrequency(m_frequency);
@@ -74,8 +50,9 @@ uint32_t TChannelTap::Process(const TChannelizer& Channelizer, uint32_t Blocks,
                               std::complex<float>* Output)
 {
     constexpr double TwoPi = 2.0 * std::numbers::pi;
-    if (!m_plan)
+    if (!m_transform.IsConfigured())
         return 0;
+    std::complex<float>* const In = m_in.Get();
     const int64_t N = m_size;
     const int64_t Hop = Channelizer.GetHop();
     const uint32_t Decimation = m_size / m_bins;
@@ -97,7 +74,7 @@ uint32_t TChannelTap::Process(const TChannelizer& Channelizer, uint32_t Blocks,
         uint32_t From = static_cast<uint32_t>(Bin);
         for (uint32_t Index = 0; Index < m_bins - HalfBins; ++Index)
         {
-            m_in[Index] = Spectrum[From] * (Weights[Index] * Scale);
+            In[Index] = Spectrum[From] * (Weights[Index] * Scale);
             if (++From == N)
                 From = 0;
         }
@@ -105,11 +82,11 @@ uint32_t TChannelTap::Process(const TChannelizer& Channelizer, uint32_t Blocks,
         uint32_t Weight = static_cast<uint32_t>(N - HalfBins);
         for (uint32_t Index = m_bins - HalfBins; Index < m_bins; ++Index)
         {
-            m_in[Index] = Spectrum[From] * (Weights[Weight++] * Scale);
+            In[Index] = Spectrum[From] * (Weights[Weight++] * Scale);
             if (++From == N)
                 From = 0;
         }
-        fftwf_execute(m_plan);
+        m_transform.Execute(In, m_out.Get());
         // Moving the block's bins by Bin mixed each block from its own first sample:
         // the phase the stream's mixer has there is put back, with the residual's.
         const uint64_t BlockIndex = Channelizer.GetFirstBlock() + Block;
@@ -120,7 +97,8 @@ uint32_t TChannelTap::Process(const TChannelizer& Channelizer, uint32_t Blocks,
         std::complex<float> Phase = std::polar(
             1.0f, static_cast<float>(std::remainder(BlockAngle + m_residualAngle, TwoPi)));
         const std::complex<float> Advance = std::polar(1.0f, static_cast<float>(m_residualStep));
-        volk_32fc_s32fc_x2_rotator_32fc(Output + Written, m_out + First, Advance, &Phase, m_keep);
+        volk_32fc_s32fc_x2_rotator_32fc(Output + Written, m_out.Get() + First, Advance, &Phase,
+                                        m_keep);
         m_residualAngle = std::remainder(m_residualAngle + m_residualStep * m_keep, TwoPi);
         Written += m_keep;
     }

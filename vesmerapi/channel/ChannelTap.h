@@ -4,18 +4,18 @@
 // mixed out at the DDC2 rate. Output: the same units, gain and band as TDDC2.
 #pragma once
 
+#include "vesmerapi/channel/ComplexTransform.h"
+
 #include <complex>
 #include <cstdint>
 #include <vector>
 
 class TChannelizer;
-struct fftwf_plan_s;
 
 class TChannelTap
 {
 public:
     TChannelTap() = default;
-    ~TChannelTap();
     TChannelTap(const TChannelTap&) = delete;
     TChannelTap& operator=(const TChannelTap&) = delete;
 
@@ -27,8 +27,6 @@ public:
     uint32_t Process(const TChannelizer& Channelizer, uint32_t Blocks, std::complex<float>* Output);
 
 private:
-    void Release();
-
     uint32_t m_size = 0;
     uint32_t m_bins = 0; // Size / Decimation
     uint32_t m_keep = 0; // outputs per block
@@ -37,7 +35,7 @@ private:
     int64_t m_bin = 0;            // the bin moved to zero
     double m_residualStep = 0.0;  // radians per DDC2 sample for what the bin leaves
     double m_residualAngle = 0.0; // at the next DDC2 sample
-    std::complex<float>* m_in = nullptr;
-    std::complex<float>* m_out = nullptr;
-    fftwf_plan_s* m_plan = nullptr;
+    TTransformBuffer m_in;
+    TTransformBuffer m_out;
+    TComplexTransform m_transform;
 };

@@ -1,9 +1,6 @@
 #include "vesmerapi/channel/Channelizer.h"
 
-#include "vesmerapi/channel/TransformLock.h"
-
 #include <complex>
-#include <fftw3.h>
 #include <liquid/liquid.h>
 
 #include <algorithm>
@@ -15,27 +12,13 @@ namespace
 
 constexpr float StopBandAttenuation = 90.0f;
 
-fftwf_complex* AsTransform(std::complex<float>* Data)
-{
-    return reinterpret_cast<fftwf_complex*>(Data);
-}
-
 } // namespace
-
-TChannelizer::~TChannelizer()
-{
-    Release();
-}
 
 void TChannelizer::Release()
 {
-    std::lock_guard<std::mutex> Lock(GetTransformLock());
-    if (m_plan)
-        fftwf_destroy_plan(m_plan);
-    fftwf_free(m_block);
-    fftwf_free(m_spectra);
-    m_plan = nullptr;
-    m_block = m_spectra = nullptr;
+    m_transform.Release();
+    m_block.Release();
+    m_spectra.Release();
 }
 
 bool TChannelizer::Configure(uint32_t InputRate, uint32_t OutputRate, uint32_t Bandwidth,
@@ -75,31 +58,24 @@ bool TChannelizer::Configure(uint32_t InputRate, uint32_t OutputRate, uint32_t B
     double Sum = 0.0;
     for (float Tap : Taps)
         Sum += Tap;
-    {
-        std::lock_guard<std::mutex> Lock(GetTransformLock());
-        m_block = static_cast<std::complex<float>*>(fftwf_malloc(sizeof(*m_block) * Size));
-        m_spectra = static_cast<std::complex<float>*>(
-            fftwf_malloc(sizeof(*m_spectra) * Size * static_cast<size_t>(m_maxBlocks)));
-        if (m_block && m_spectra)
-            m_plan = fftwf_plan_dft_1d(static_cast<int>(Size), AsTransform(m_block),
-                                       AsTransform(m_spectra), FFTW_FORWARD, FFTW_ESTIMATE);
-    }
-    if (!m_plan)
+    if (!m_block.Allocate(Size) || !m_spectra.Allocate(static_cast<size_t>(Size) * m_maxBlocks) ||
+        !m_transform.Configure(Size, TComplexTransform::TDirection::Forward))
     {
         Release();
         return false;
     }
     // The zero-phase response: the taps centred on sample 0, circularly.
-    std::fill(m_block, m_block + Size, std::complex<float>());
+    std::complex<float>* const Block = m_block.Get();
+    std::fill(Block, Block + Size, std::complex<float>());
     for (uint32_t Index = 0; Index < Length; ++Index)
     {
         const int64_t At = static_cast<int64_t>(Index) - Half;
-        m_block[(At + Size) % Size] = static_cast<float>(Taps[Index] / Sum);
+        Block[(At + Size) % Size] = static_cast<float>(Taps[Index] / Sum);
     }
-    fftwf_execute_dft(m_plan, AsTransform(m_block), AsTransform(m_spectra));
+    m_transform.Execute(Block, m_spectra.Get());
     m_response.resize(Size);
     for (uint32_t Bin = 0; Bin < Size; ++Bin)
-        m_response[Bin] = m_spectra[Bin].real();
+        m_response[Bin] = m_spectra.Get()[Bin].real();
     Reset();
     return true;
 }
@@ -107,7 +83,7 @@ bool TChannelizer::Configure(uint32_t InputRate, uint32_t OutputRate, uint32_t B
 void TChannelizer::Reset()
 {
     if (m_block)
-        std::fill(m_block, m_block + m_size, std::complex<float>());
+        std::fill(m_block.Get(), m_block.Get() + m_size, std::complex<float>());
     m_fill = 0;
     m_ready = 0;
     m_blocks = 0;
@@ -116,21 +92,22 @@ void TChannelizer::Reset()
 uint32_t TChannelizer::Process(const std::complex<float>* Input, uint32_t Count)
 {
     m_ready = 0;
-    if (!m_plan)
+    if (!m_transform.IsConfigured())
         return 0;
+    std::complex<float>* const Block = m_block.Get();
     const uint32_t Overlap = m_size - m_hop;
     while (Count > 0 && m_ready < m_maxBlocks)
     {
         const uint32_t Piece = std::min(Count, m_hop - m_fill);
-        std::memcpy(static_cast<void*>(m_block + Overlap + m_fill), Input, sizeof(*Input) * Piece);
+        std::memcpy(static_cast<void*>(Block + Overlap + m_fill), Input, sizeof(*Input) * Piece);
         m_fill += Piece;
         Input += Piece;
         Count -= Piece;
         if (m_fill < m_hop)
             break;
-        std::complex<float>* Spectrum = m_spectra + static_cast<size_t>(m_ready) * m_size;
-        fftwf_execute_dft(m_plan, AsTransform(m_block), AsTransform(Spectrum));
-        std::memmove(static_cast<void*>(m_block), m_block + m_hop, sizeof(*m_block) * Overlap);
+        std::complex<float>* Spectrum = m_spectra.Get() + static_cast<size_t>(m_ready) * m_size;
+        m_transform.Execute(Block, Spectrum);
+        std::memmove(static_cast<void*>(Block), Block + m_hop, sizeof(*Block) * Overlap);
         m_fill = 0;
         ++m_ready;
         ++m_blocks;
@@ -140,7 +117,7 @@ uint32_t TChannelizer::Process(const std::complex<float>* Input, uint32_t Count)
 
 const std::complex<float>* TChannelizer::GetSpectrum(uint32_t Index) const
 {
-    return m_spectra + static_cast<size_t>(Index) * m_size;
+    return m_spectra.Get() + static_cast<size_t>(Index) * m_size;
 }
 
 uint32_t TChannelizer::GetMaxOutput(uint32_t Count) const

@@ -13,17 +13,16 @@
 // Threads: Configure while no Process runs; Process and the taps on one thread.
 #pragma once
 
+#include "vesmerapi/channel/ComplexTransform.h"
+
 #include <complex>
 #include <cstdint>
 #include <vector>
-
-struct fftwf_plan_s;
 
 class TChannelizer
 {
 public:
     TChannelizer() = default;
-    ~TChannelizer();
     TChannelizer(const TChannelizer&) = delete;
     TChannelizer& operator=(const TChannelizer&) = delete;
 
@@ -43,7 +42,7 @@ public:
     uint32_t GetHalfLength() const { return m_half; } // the filter's taps either side of 0
     uint32_t GetDecimation() const { return m_decimation; }
     uint32_t GetInputRate() const { return m_inputRate; }
-    bool IsConfigured() const { return m_plan != nullptr; }
+    bool IsConfigured() const { return m_transform.IsConfigured(); }
     // DDC2 samples a tap makes from Count input samples at most.
     uint32_t GetMaxOutput(uint32_t Count) const;
 
@@ -56,11 +55,11 @@ private:
     uint32_t m_hop = 0;
     uint32_t m_half = 0;
     uint32_t m_maxBlocks = 0;
-    std::vector<float> m_response;            // the filter's zero-phase response per bin
-    std::complex<float>* m_block = nullptr;   // Size samples: overlap, then the hop
-    std::complex<float>* m_spectra = nullptr; // MaxBlocks transforms
-    uint32_t m_fill = 0;                      // samples of the current hop gathered
-    uint32_t m_ready = 0;                     // transforms made by the last call
+    std::vector<float> m_response; // the filter's zero-phase response per bin
+    TTransformBuffer m_block;      // Size samples: overlap, then the hop
+    TTransformBuffer m_spectra;    // MaxBlocks transforms
+    uint32_t m_fill = 0;           // samples of the current hop gathered
+    uint32_t m_ready = 0;          // transforms made by the last call
     uint64_t m_blocks = 0;
-    fftwf_plan_s* m_plan = nullptr;
+    TComplexTransform m_transform;
 };

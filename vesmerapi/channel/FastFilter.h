@@ -7,16 +7,15 @@
 // so callers keep a fixed rate relation whatever their block sizes.
 #pragma once
 
+#include "vesmerapi/channel/ComplexTransform.h"
+
 #include <complex>
 #include <cstdint>
-
-struct fftwf_plan_s;
 
 class TFastFilter
 {
 public:
     TFastFilter() = default;
-    ~TFastFilter();
     TFastFilter(const TFastFilter&) = delete;
     TFastFilter& operator=(const TFastFilter&) = delete;
 
@@ -37,19 +36,16 @@ public:
 
 private:
     void RunBlock();
-    void Release();
 
     uint32_t m_block = 0;
     uint32_t m_pos = 0;
-    // All transform buffers come from the transform library's allocator, so they share
-    // the alignment the plans were made for and the plans can run on any pair of them.
     // The previous block, then the block being gathered (the forward input).
-    std::complex<float>* m_time = nullptr;
-    std::complex<float>* m_freq = nullptr;      // forward output, inverse input
-    std::complex<float>* m_result = nullptr;    // inverse output; its upper half is handed out
-    std::complex<float>* m_response = nullptr;  // transform of the taps, scaled
-    std::complex<float>* m_designIn = nullptr;  // scratch for new taps, so the stream
-    std::complex<float>* m_designOut = nullptr; // buffers stay untouched
-    fftwf_plan_s* m_forward = nullptr;
-    fftwf_plan_s* m_inverse = nullptr;
+    TTransformBuffer m_time;
+    TTransformBuffer m_freq;      // forward output, inverse input
+    TTransformBuffer m_result;    // inverse output; its upper half is handed out
+    TTransformBuffer m_response;  // transform of the taps, scaled
+    TTransformBuffer m_designIn;  // scratch for new taps, so the stream
+    TTransformBuffer m_designOut; // buffers stay untouched
+    TComplexTransform m_forward;
+    TComplexTransform m_inverse;
 };
