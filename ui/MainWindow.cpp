@@ -66,6 +66,19 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
 {
     std::memcpy(&m_deviceInfo, &m_receiver->GetDeviceInfo(), sizeof(m_deviceInfo));
 
+    // Idle and update-UI events go only to the windows that ask for them (the numeric
+    // edits use idle time; nothing here uses update-UI events): otherwise the toolkit
+    // visits every control of the window each time the event loop goes idle, which
+    // streaming spectra make happen many times a second.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+    // The toolkit sets up the context of each paint of the window (which the spectra
+    // cause many times a second) with its text colour; left unset, that is looked up
+    // afresh in the theme's style sheets each time. Kept here as the very colour the
+    // theme gives, set in place so that neither the window's style nor its children's
+    // inherited colours change.
+    m_foregroundColour = GetForegroundColour();
+
     // Children created from here on inherit the font.
     SetFont(*AppFont);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));

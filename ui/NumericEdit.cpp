@@ -21,6 +21,8 @@ wxEND_EVENT_TABLE()
                  wxDefaultValidator, "text"),
       m_min(Min), m_max(Max), m_value(Value), m_editing(false), m_selectAllPending(false)
 {
+    // The main window sends idle events only to the windows that ask for them.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
 }
 
 TNumericEdit::~TNumericEdit() = default;
