@@ -19,12 +19,10 @@ uint32_t BlockSamples(uint32_t SampleRate)
 TReceiver::TReceiver()
     : m_device(nullptr), m_callback(nullptr), m_busy(1), m_deviceInfo(), m_power(false),
       m_attenuator(0), m_preamp(false), m_channels(nullptr), m_activeChannel(0), m_ifRBW(3),
-      m_ifSize(16384), m_ifBuffer(), m_ifWindow(), m_ifCompensation(), m_ifMutex(wxMUTEX_RECURSIVE),
-      m_adcLevel(0), m_ddc1Type(0), m_ddc1Info(), m_ddc1TypeCount(0), m_ddc1Frequency(0),
-      m_ddc1RBW(0), m_ddc1Size(1024), m_ddc1Buffer(), m_ddc1Window(), m_ddc1Block(MaxDDC1FFTSize),
-      m_ddc1Compensation(), m_ddc1Mutex(wxMUTEX_RECURSIVE), m_ddc1Span(0.0), m_ddc1Offset(0.0),
-      m_ddc1FirstBin(0), m_ddc1BinCount(0), m_ddc1BufferSamples(0), m_ddc2Type(0), m_ddc2Info(),
-      m_preselectorLow(0), m_preselectorHigh(14)
+      m_ifTap(TSpectrumInput::RealDirect, MaxIFFFTSize, true), m_adcLevel(0), m_ddc1Type(0),
+      m_ddc1Info(), m_ddc1TypeCount(0), m_ddc1Frequency(0), m_ddc1RBW(0),
+      m_ddc1Tap(TSpectrumInput::Complex, MaxDDC1FFTSize, true), m_ddc1BufferSamples(0),
+      m_ddc2Type(0), m_ddc2Info(), m_preselectorLow(0), m_preselectorHigh(14)
 {
 }
 
@@ -208,10 +206,7 @@ void TReceiver::StartDDC1()
 {
     if (!m_power)
         return;
-    {
-        wxMutexLocker Lock(m_ddc1Mutex);
-        m_ddc1Block.Reset();
-    }
+    m_ddc1Tap.Reset();
     m_ddc1BufferSamples = BlockSamples(m_ddc1Info.SampleRate);
     m_device->StartDDC1(m_ddc1BufferSamples);
 }
@@ -221,10 +216,7 @@ void TReceiver::StartDDC2(uint32_t Channel)
     if (!m_power)
         return;
     TReceiverChannel& C = m_channels[Channel];
-    {
-        wxMutexLocker Lock(C.m_ddc2Mutex);
-        C.m_ddc2Block.Reset();
-    }
+    C.m_ddc2Tap.Reset();
     m_device->StartDDC2(Channel, BlockSamples(m_ddc2Info.SampleRate));
 }
 
@@ -233,10 +225,7 @@ void TReceiver::StartAudio(uint32_t Channel)
     if (!m_power)
         return;
     TReceiverChannel& C = m_channels[Channel];
-    {
-        wxMutexLocker Lock(C.m_audioMutex);
-        C.m_audioBlock.Reset();
-    }
+    C.m_audioTap.Reset();
     C.m_audioBufferSamples = 2432;
     m_device->StartAudio(Channel, C.m_audioBufferSamples);
 }

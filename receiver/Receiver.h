@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dsp/SampleBlock.h"
+#include "contract/VesmerAPI.h"
 #include "receiver/ReceiverCallback.h"
 #include "receiver/ReceiverChannel.h"
-#include "contract/VesmerAPI.h"
+#include "receiver/SpectrumTap.h"
 
 #include <wx/string.h>
 #include <wx/thread.h>
@@ -65,8 +65,6 @@ constexpr uint32_t MaxDDC1FFTSize = 32768;
 // run on the library's threads. A change notification raises m_busy, during
 // which setters called by the listener do not act again (some only repeat
 // their change code so the listener shows the stored value).
-//
-// About 1.5 MB of spectrum buffers live inline: create it with new.
 class TReceiver final : public IVesmerDeviceCallback
 {
 public:
@@ -246,11 +244,7 @@ private:
     TReceiverChannel* m_channels;
     uint32_t m_activeChannel;
     uint32_t m_ifRBW;
-    uint32_t m_ifSize;
-    float m_ifBuffer[2 * MaxIFFFTSize];
-    float m_ifWindow[MaxIFFFTSize];
-    float m_ifCompensation[MaxIFFFTSize / 2];
-    wxMutex m_ifMutex; // guards m_ifSize, m_ifBuffer, m_ifWindow, m_ifCompensation
+    TSpectrumTap m_ifTap;
     // Written by the IF callback, read by the user-interface thread.
     std::atomic<uint16_t> m_adcLevel;
     uint32_t m_ddc1Type;
@@ -258,16 +252,7 @@ private:
     uint32_t m_ddc1TypeCount;
     int32_t m_ddc1Frequency;
     uint32_t m_ddc1RBW;
-    uint32_t m_ddc1Size;
-    float m_ddc1Buffer[2 * MaxDDC1FFTSize];
-    float m_ddc1Window[MaxDDC1FFTSize];
-    TSampleBlock m_ddc1Block;
-    float m_ddc1Compensation[MaxDDC1FFTSize];
-    wxMutex m_ddc1Mutex; // guards the DDC1 spectrum members and the four below
-    double m_ddc1Span;
-    double m_ddc1Offset;
-    uint32_t m_ddc1FirstBin;
-    uint32_t m_ddc1BinCount;
+    TSpectrumTap m_ddc1Tap;
     uint32_t m_ddc1BufferSamples;
     uint32_t m_ddc2Type;
     VesmerDDCInfo m_ddc2Info;

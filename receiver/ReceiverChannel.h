@@ -1,8 +1,6 @@
 #pragma once
 
-#include "dsp/SampleBlock.h"
-
-#include <wx/thread.h>
+#include "receiver/SpectrumTap.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,8 +15,8 @@ constexpr uint32_t CHANNEL_SQUELCHED = 4;
 constexpr uint32_t MaxChannelFFTSize = 32768;
 
 // The state TReceiver keeps for one DDC2 channel. TReceiver reads and writes
-// it directly; the spectrum members are guarded by the two mutexes, taken by
-// the stream callbacks and by the user-interface thread's setup steps.
+// it directly; its DDC2 and audio spectra are taps, each with its own lock,
+// taken by the stream callbacks and by the user-interface thread's setup steps.
 class TReceiverChannel
 {
 public:
@@ -29,16 +27,7 @@ public:
     int32_t m_ddc2Frequency;         // relative to the DDC1 centre
     int32_t m_ddc2AbsoluteFrequency; // DDC2 frequency + DDC1 frequency
     uint32_t m_ddc2RBW;              // transform size 1024 << index
-    uint32_t m_ddc2Size;
-    float m_ddc2Buffer[2 * MaxChannelFFTSize];
-    float m_ddc2Window[MaxChannelFFTSize];
-    TSampleBlock m_ddc2Block;
-    float m_ddc2Compensation[MaxChannelFFTSize];
-    wxMutex m_ddc2Mutex; // guards the DDC2 spectrum members
-    double m_ddc2Span;
-    double m_ddc2Offset;
-    uint32_t m_ddc2FirstBin;
-    uint32_t m_ddc2BinCount;
+    TSpectrumTap m_ddc2Tap;
     int32_t m_demodulatorOffset; // relative to the DDC2 centre
     int32_t m_frequency;         // tuned frequency
     uint32_t m_demodulatorBandwidth;
@@ -47,12 +36,8 @@ public:
     int32_t m_dsbSideband;
     int32_t m_isbSideband;
     int32_t m_cwTone;
-    uint32_t m_audioRBW;  // transform size 1024 << index
-    wxMutex m_audioMutex; // guards the audio spectrum members
-    uint32_t m_audioSize;
-    float m_audioBuffer[2 * MaxChannelFFTSize];
-    float m_audioWindow[MaxChannelFFTSize];
-    TSampleBlock m_audioBlock;
+    uint32_t m_audioRBW; // transform size 1024 << index
+    TSpectrumTap m_audioTap;
     uint32_t m_audioBufferSamples;
     bool m_audioFilterEnabled;
     uint32_t m_audioFilterLow;
