@@ -8,6 +8,16 @@ namespace
 // Only widgets inside a window marked with this class are affected.
 const char* const CompactClass = "vesmer-compact";
 
+// Kept in step with the entry padding below, plus the theme's 1-pixel border
+// and the caret.
+constexpr int CompactEntryPadding = 3;
+constexpr int EntryBorder = 1;
+constexpr int CaretWidth = 2;
+// A list's drop-down button around its text: padding, border, cell and arrow,
+// as measured on a shown list of this style. (Before a list is shown the
+// toolkit reports it a few pixels narrower.)
+constexpr int CompactListMargin = 32;
+
 const char* const CompactStyle = R"(
 .vesmer-compact entry {
     min-height: 0;
@@ -60,4 +70,14 @@ void UseCompactControls(wxWindow* Window)
     GtkWidget* Widget = static_cast<GtkWidget*>(Window->GetHandle());
     if (Widget != nullptr)
         gtk_style_context_add_class(gtk_widget_get_style_context(Widget), CompactClass);
+}
+
+int GetCompactEntryWidth(const wxWindow* Window, const wxString& Text)
+{
+    return Window->GetTextExtent(Text).x + 2 * (CompactEntryPadding + EntryBorder) + CaretWidth;
+}
+
+int GetCompactListWidth(const wxWindow* Window, const wxString& Text)
+{
+    return Window->GetTextExtent(Text).x + CompactListMargin;
 }

@@ -61,6 +61,15 @@ wxStaticBox* CreateBox(wxWindow* Parent, const wxString& Label, const wxPoint& P
     return new wxStaticBox(Parent, wxID_ANY, Label, Position, Size, 0, "groupBox");
 }
 
+// GTK's drop-down button takes more of a list's width than planned for: a
+// list grows until Longest shows whole. It never shrinks.
+void FitList(wxComboBox* List, const wxString& Longest)
+{
+    const int Width = GetCompactListWidth(List, Longest);
+    if (Width > List->GetSize().x)
+        List->SetSize(wxSize(Width, List->GetSize().y));
+}
+
 // The point just right of Rect with a gap, on Rect's own top.
 wxPoint RightOf(const wxRect& Rect, int Gap)
 {
@@ -115,6 +124,25 @@ TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
     Connect(FirstModeButtonId, FirstModeButtonId + m_modeCount - 1,
             wxEVT_COMMAND_TOGGLEBUTTON_CLICKED, wxCommandEventHandler(TRXPanel::OnModeButton));
 
+    // The last mode button reaches one pixel past the 740 pixels the window
+    // gives the panel; a button's inset border hides that, a box's does not,
+    // so boxes end inside this.
+    const int StripRight = m_modeButtons[m_modeCount - 1]->GetRect().GetRight() - 1;
+
+    // The audio filter's edits must show their widest values ("22.500 kHz"),
+    // and its labels must stand clear of them. Planned before the boxes of
+    // the first row: what the filter box needs beyond its planned width is
+    // taken from the squelch box, whose button has room to spare.
+    const int FilterEditWidth = std::max(65, GetCompactEntryWidth(this, "22.500 kHz"));
+    int FilterLabelWidth = 0;
+    for (const char* Label : {"Low", "High", "De-em"})
+        FilterLabelWidth = std::max(FilterLabelWidth, GetTextExtent(Label).x);
+    const int FilterToggleInset = 6;
+    const int FilterToggleWidth = 50;
+    const int FilterLabelOffset = FilterToggleInset + FilterToggleWidth + 4;
+    const int FilterEditOffset = std::max(100, FilterLabelOffset + FilterLabelWidth + 4);
+    const int FilterWidth = std::max(173, FilterEditOffset + FilterEditWidth + 3);
+
     // First row of boxes, under the mode buttons.
     m_amsBox =
         CreateBox(this, "AMS sideband", Below(m_modeButtons[0]->GetRect(), 1), wxSize(85, 51));
@@ -128,6 +156,8 @@ TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
     m_isbBox = CreateBox(this, "ISB sideband", RightOf(m_dsbBox->GetRect(), 4), wxSize(80, 51));
     Box = m_isbBox->GetPosition();
     m_isbSidebandList = CreateList(this, 6017, Box + wxPoint(8, 18), wxSize(65, ControlHeight));
+    for (wxComboBox* List : {m_amsSidebandList, m_dsbSidebandList, m_isbSidebandList})
+        FitList(List, " Upper");
 
     m_cwBox = CreateBox(this, "CW tone", RightOf(m_isbBox->GetRect(), 4), wxSize(70, 51));
     Box = m_cwBox->GetPosition();
@@ -135,7 +165,10 @@ TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
                                       wxSize(59, ControlHeight));
     m_cwToneEdit->SetUnit(TFrequencyEdit::UNIT_HZ);
 
-    m_squelchBox = CreateBox(this, "Squelch", RightOf(m_cwBox->GetRect(), 4), wxSize(80, 102));
+    const int SquelchX = RightOf(m_cwBox->GetRect(), 4).x;
+    const int FilterOverflow = std::max(0, SquelchX + 80 + 4 + FilterWidth - 1 - StripRight);
+    m_squelchBox = CreateBox(this, "Squelch", RightOf(m_cwBox->GetRect(), 4),
+                             wxSize(80 - FilterOverflow, 102));
     Box = m_squelchBox->GetPosition();
     m_squelchEnabled =
         CreateToggle(this, 6011, "Enabled", Box + wxPoint(8, 18), wxSize(65, ControlHeight));
@@ -144,37 +177,44 @@ TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
     m_squelchUnit = CreateText(this, "dB", RightOf(m_squelchLevel->GetRect(), 4));
     CentreText(m_squelchUnit);
 
-    m_filterBox =
-        CreateBox(this, "Audio filter", RightOf(m_squelchBox->GetRect(), 4), wxSize(173, 102));
+    m_filterBox = CreateBox(this, "Audio filter", RightOf(m_squelchBox->GetRect(), 4),
+                            wxSize(FilterWidth, 102));
     Box = m_filterBox->GetPosition();
-    m_filterEnabled =
-        CreateToggle(this, 6013, "Enabled", Box + wxPoint(8, 18), wxSize(50, ControlHeight));
-    m_filterLowLabel = CreateText(this, "Low", Box + wxPoint(65, 18));
+    m_filterEnabled = CreateToggle(this, 6013, "Enabled", Box + wxPoint(FilterToggleInset, 18),
+                                   wxSize(FilterToggleWidth, ControlHeight));
+    m_filterLowLabel = CreateText(this, "Low", Box + wxPoint(FilterLabelOffset, 18));
     const int LabelX = m_filterLowLabel->GetPosition().x;
+    const int EditX = Box.x + FilterEditOffset;
     m_filterLow = new TFrequencyEdit(this, 6014, 300, 0, 64000,
-                                     wxPoint(Box.x + 100, m_filterLowLabel->GetPosition().y),
-                                     wxSize(65, ControlHeight));
+                                     wxPoint(EditX, m_filterLowLabel->GetPosition().y),
+                                     wxSize(FilterEditWidth, ControlHeight));
     m_filterLow->SetUnit(TFrequencyEdit::UNIT_KHZ);
     CentreText(m_filterLowLabel);
     m_filterHighLabel =
         CreateText(this, "High", wxPoint(LabelX, m_filterLow->GetRect().GetBottom() + 2));
     m_filterHigh = new TFrequencyEdit(this, 6014, 3000, 1, 64000,
-                                      wxPoint(Box.x + 100, m_filterHighLabel->GetPosition().y),
-                                      wxSize(65, ControlHeight));
+                                      wxPoint(EditX, m_filterHighLabel->GetPosition().y),
+                                      wxSize(FilterEditWidth, ControlHeight));
     m_filterHigh->SetUnit(TFrequencyEdit::UNIT_KHZ);
     CentreText(m_filterHighLabel);
     m_deemphasisLabel =
         CreateText(this, "De-em", wxPoint(LabelX, m_filterHigh->GetRect().GetBottom() + 2));
     // Tenths of dB per octave.
     m_deemphasisEdit = new TFloatEdit(this, 6014, 0, -99, 0, 1,
-                                      wxPoint(Box.x + 100, m_deemphasisLabel->GetPosition().y),
+                                      wxPoint(EditX, m_deemphasisLabel->GetPosition().y),
                                       wxSize(30, ControlHeight));
     m_deemphasisUnit = CreateText(this, "dB/oct", RightOf(m_deemphasisEdit->GetRect(), 4));
     CentreText(m_deemphasisLabel);
     CentreText(m_deemphasisUnit);
 
-    // Second row of boxes.
-    m_volumeBox = CreateBox(this, "Volume", Below(m_amsBox->GetRect(), 1), wxSize(173, 51));
+    // Second row of boxes. The AGC list must show " Medium" whole; what its
+    // box needs beyond the plan is taken from the volume box, which has room
+    // beside Mute, so that the Gain box still ends under the CW box.
+    const int AGCListWidth = std::max(70, GetCompactListWidth(this, " Medium"));
+    const int AGCWidth = std::max(85, AGCListWidth + 11);
+    const int AGCListInset = AGCWidth == 85 ? 8 : (AGCWidth - AGCListWidth) / 2;
+    m_volumeBox = CreateBox(this, "Volume", Below(m_amsBox->GetRect(), 1),
+                            wxSize(173 - (AGCWidth - 85), 51));
     Box = m_volumeBox->GetPosition();
     m_volumeSlider =
         new wxSlider(this, 6006, 0, 0, 31, Box + wxPoint(4, 18), wxSize(78, ControlHeight),
@@ -184,9 +224,10 @@ TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
     m_muteButton = CreateToggle(this, 6008, "Mute", RightOf(m_volumeEdit->GetRect(), 4),
                                 wxSize(45, ControlHeight));
 
-    m_agcBox = CreateBox(this, "AGC", RightOf(m_volumeBox->GetRect(), 4), wxSize(85, 51));
+    m_agcBox = CreateBox(this, "AGC", RightOf(m_volumeBox->GetRect(), 4), wxSize(AGCWidth, 51));
     Box = m_agcBox->GetPosition();
-    m_agcList = CreateList(this, 6009, Box + wxPoint(8, 18), wxSize(70, ControlHeight));
+    m_agcList = CreateList(this, 6009, Box + wxPoint(AGCListInset, 18),
+                           wxSize(AGCListWidth, ControlHeight));
 
     m_gainBox = CreateBox(this, "Gain", RightOf(m_agcBox->GetRect(), 4), wxSize(65, 51));
     Box = m_gainBox->GetPosition();
@@ -200,7 +241,9 @@ TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
     m_measurementsBox = CreateBox(this, "Measurements", Below(FrequencyRect, 1), wxSize(150, 101));
     const wxRect MeasurementsRect = m_measurementsBox->GetRect();
     const int RowLabelX = MeasurementsRect.x + 8;
-    const int ValueWidth = 60;
+    // Wide enough for a frequency error of ten kilohertz or more; narrower,
+    // the toolkit wraps its unit into the next row.
+    const int ValueWidth = std::max(60, GetTextExtent("-10.000 kHz").x + 1);
     const int ValueX = MeasurementsRect.GetRight() - ValueWidth - 8;
     const int FirstRowY = MeasurementsRect.y + 14;
     int RowY = FirstRowY;

@@ -7,6 +7,7 @@
 #include "ui/Spectrum.h"
 
 #include <algorithm>
+#include <gtk/gtk.h>
 #include <wx/combobox.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
@@ -46,6 +47,7 @@ TEST_F(RXPanelLayout, ModeButtonsStandInARowRightOfTheFrequencyEdit)
 
 TEST_F(RXPanelLayout, BoxesFillTwoRowsAndTheMeasurementsSitUnderTheFrequency)
 {
+    // The planned places, where the toolkit's font lets the words fit them.
     struct TBoxCase
     {
         wxStaticBox* Box;
@@ -57,10 +59,6 @@ TEST_F(RXPanelLayout, BoxesFillTwoRowsAndTheMeasurementsSitUnderTheFrequency)
         {m_probe.dsbBox(), "DSB sideband", {241, 23, 85, 51}},
         {m_probe.isbBox(), "ISB sideband", {329, 23, 80, 51}},
         {m_probe.cwBox(), "CW tone", {412, 23, 70, 51}},
-        {m_probe.squelchBox(), "Squelch", {485, 23, 80, 102}},
-        {m_probe.filterBox(), "Audio filter", {568, 23, 173, 102}},
-        {m_probe.volumeBox(), "Volume", {153, 74, 173, 51}},
-        {m_probe.agcBox(), "AGC", {329, 74, 85, 51}},
         {m_probe.gainBox(), "Gain", {417, 74, 65, 51}},
         {m_probe.measurementsBox(), "Measurements", {0, 23, 150, 101}},
     };
@@ -70,8 +68,96 @@ TEST_F(RXPanelLayout, BoxesFillTwoRowsAndTheMeasurementsSitUnderTheFrequency)
         EXPECT_EQ(Case.Box->GetLabel(), Case.Label);
         EXPECT_EQ(Case.Box->GetRect(), Case.Rect);
     }
-    EXPECT_EQ(m_probe.filterBox()->GetRect().GetRight(), 740);
+    // The boxes that give or take room for whole words keep their rows.
+    EXPECT_EQ(m_probe.squelchBox()->GetPosition(), wxPoint(485, 23));
+    EXPECT_EQ(m_probe.volumeBox()->GetPosition(), wxPoint(153, 74));
+    for (wxStaticBox* Box : {m_probe.squelchBox(), m_probe.filterBox()})
+        EXPECT_EQ(Box->GetSize().y, 102);
+    for (wxStaticBox* Box : {m_probe.volumeBox(), m_probe.agcBox()})
+        EXPECT_EQ(Box->GetRect().y, 74);
     EXPECT_EQ(m_probe.gainBox()->GetRect().GetRight(), m_probe.cwBox()->GetRect().GetRight());
+}
+
+// The toolkit's font is wider than the one the strip was planned with: every
+// text must still show whole at its longest, and every box be closed inside
+// the 740 pixels the main window gives the panel.
+TEST_F(RXPanelLayout, LongestValuesShowWholeAndEveryBoxIsClosed)
+{
+    const int PanelRight = 740 - 1;
+    const std::vector<wxStaticBox*> Boxes = {
+        m_probe.amsBox(),     m_probe.dsbBox(),    m_probe.isbBox(),
+        m_probe.cwBox(),      m_probe.squelchBox(), m_probe.filterBox(),
+        m_probe.volumeBox(),  m_probe.agcBox(),    m_probe.gainBox(),
+        m_probe.measurementsBox()};
+    for (size_t i = 0; i < Boxes.size(); i++)
+    {
+        SCOPED_TRACE(Boxes[i]->GetLabel());
+        EXPECT_LE(Boxes[i]->GetRect().GetRight(), PanelRight);
+        for (size_t j = i + 1; j < Boxes.size(); j++)
+            EXPECT_FALSE(Boxes[i]->GetRect().Intersects(Boxes[j]->GetRect()))
+                << Boxes[j]->GetLabel();
+    }
+
+    // Each control inside its box, clear of the border on both sides.
+    const std::pair<wxWindow*, wxStaticBox*> Inside[] = {
+        {m_probe.amsSidebandList(), m_probe.amsBox()},
+        {m_probe.dsbSidebandList(), m_probe.dsbBox()},
+        {m_probe.isbSidebandList(), m_probe.isbBox()},
+        {m_probe.cwToneEdit(), m_probe.cwBox()},
+        {m_probe.squelchEnabled(), m_probe.squelchBox()},
+        {m_probe.filterEnabled(), m_probe.filterBox()},
+        {m_probe.filterLow(), m_probe.filterBox()},
+        {m_probe.filterHigh(), m_probe.filterBox()},
+        {m_probe.deemphasisUnit(), m_probe.filterBox()},
+        {m_probe.muteButton(), m_probe.volumeBox()},
+        {m_probe.agcList(), m_probe.agcBox()},
+        {m_probe.gainUnit(), m_probe.gainBox()},
+    };
+    for (const auto& [Control, Box] : Inside)
+    {
+        SCOPED_TRACE(Box->GetLabel());
+        const wxRect Rect = Control->GetRect();
+        const int TextRight = Rect.x + Control->GetTextExtent(Control->GetLabel()).x - 1;
+        const int Right = dynamic_cast<wxStaticText*>(Control) ? TextRight : Rect.GetRight();
+        EXPECT_GT(Rect.x, Box->GetRect().x + 1);
+        EXPECT_LT(Right, Box->GetRect().GetRight() - 1);
+    }
+
+    // The labels of the audio filter stand clear of their edits.
+    for (wxStaticText* Label :
+         {m_probe.filterLowLabel(), m_probe.filterHighLabel(), m_probe.deemphasisLabel()})
+        EXPECT_LT(Label->GetPosition().x + Label->GetTextExtent(Label->GetLabel()).x + 1,
+                  m_probe.filterLow()->GetPosition().x)
+            << Label->GetLabel();
+
+    // The longest entries of the lists, as the shown list measures them.
+    m_probe.agcList()->SetSelection(2);
+    m_probe.isbSidebandList()->SetSelection(1);
+    PumpEvents();
+    for (wxComboBox* List : {m_probe.agcList(), m_probe.amsSidebandList(),
+                             m_probe.dsbSidebandList(), m_probe.isbSidebandList()})
+    {
+        List->InvalidateBestSize();
+        EXPECT_GE(List->GetSize().x, List->GetBestSize().x) << List->GetString(0);
+    }
+
+    // The widest values of the edits, in the room the toolkit leaves for text.
+    m_probe.filterLow()->SetNumericValue(12716);
+    m_probe.filterHigh()->SetNumericValue(22500);
+    PumpEvents();
+    for (wxTextCtrl* Edit : {static_cast<wxTextCtrl*>(m_probe.filterLow()),
+                             static_cast<wxTextCtrl*>(m_probe.filterHigh())})
+    {
+        SCOPED_TRACE(Edit->GetValue().ToStdString());
+        GdkRectangle Area;
+        gtk_entry_get_text_area(GTK_ENTRY(Edit->GetHandle()), &Area);
+        EXPECT_GE(Area.width, Edit->GetTextExtent(Edit->GetValue()).x);
+    }
+
+    // A frequency error of ten kilohertz keeps its unit on its own row.
+    m_probe.freqErrorText()->SetLabel("-10.000 kHz");
+    EXPECT_GE(m_probe.freqErrorText()->GetSize().x,
+              m_probe.freqErrorText()->GetTextExtent("-10.000 kHz").x);
 }
 
 TEST_F(RXPanelLayout, NothingOfTheStripReachesTheSpectrumRows)

@@ -2,12 +2,17 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" sh -c
 //     'build/tests/ui/rxpanel_screenshot_window AM & sleep 6;
 //      import -window root -crop 748x480+0+0 docs/panel-am.png; wait'
-// The argument names the demodulator mode; the window closes after 10 s.
+// The argument names the demodulator mode; the window closes after 10 s. A
+// second argument "longest" shows the longest texts the strip must hold
+// whole: AGC Medium, the filter at 12.716 ... 22.500 kHz, a frequency error
+// of -10 kHz (tuned 10 kHz above the 15 MHz station) and SQUELCHED:
+//   ... rxpanel_screenshot_window AM longest ...
 #include "app/AppFont.h"
 #include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "receiver/ReceiverCallback.h"
 #include "tests/fakes/BuiltLibrary.h"
+#include "ui/IntEdit.h"
 #include "ui/RXPanel.h"
 
 #include <memory>
@@ -58,7 +63,7 @@ public:
 class TScreenshotFrame : public wxFrame
 {
 public:
-    TScreenshotFrame(TReceiver* Receiver, unsigned Mode)
+    TScreenshotFrame(TReceiver* Receiver, unsigned Mode, bool Longest)
         : wxFrame(nullptr, wxID_ANY, "Channel panel", wxPoint(0, 0)), m_receiver(Receiver),
           m_closeTimer(this)
     {
@@ -82,6 +87,17 @@ public:
         Toggle.SetInt(1);
         Toggle.SetEventObject(Filter);
         Filter->ProcessWindowEvent(Toggle);
+        if (Longest)
+        {
+            Receiver->SetAGC(0, 2);
+            Receiver->SetAudioFilter(0, 12716, 22500, 0.0);
+            Receiver->SetDemodulatorBandwidth(0, 24000);
+            Receiver->SetFrequency(0, 15010000);
+            // A threshold no signal reaches.
+            wxToggleButton* Squelch = static_cast<wxToggleButton*>(m_panel->FindWindow(6011));
+            Squelch->SetValue(true);
+            static_cast<TIntEdit*>(m_panel->FindWindow(6012))->SetNumericValue(0);
+        }
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Close(); });
         m_closeTimer.StartOnce(10000);
     }
@@ -105,6 +121,7 @@ public:
     bool OnInit() override
     {
         unsigned Mode = 0;
+        const bool Longest = argc > 2 && argv[2] == "longest";
         if (argc > 1)
             for (unsigned i = 0; i < TReceiver::GetDemodulatorModeCount(); i++)
                 if (argv[1] == TReceiver::GetDemodulatorModeName(i))
@@ -115,7 +132,7 @@ public:
         auto Receiver = std::make_unique<TReceiver>();
         if (!Receiver->Open(nullptr))
             return false;
-        (new TScreenshotFrame(Receiver.release(), Mode))->Show();
+        (new TScreenshotFrame(Receiver.release(), Mode, Longest))->Show();
         return true;
     }
 };
