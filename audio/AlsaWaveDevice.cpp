@@ -3,6 +3,8 @@
 #include "audio/MessageQueue.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <alsa/asoundlib.h>
 #include <cerrno>
 #include <chrono>
@@ -34,6 +36,10 @@ constexpr unsigned RecoveryLimit = 3;
 // so that a device gone for good costs little.
 constexpr int FirstReopenMilliseconds = 200;
 constexpr int LastReopenMilliseconds = 1000;
+
+// Devices that wait for their first open; the line on stderr is written when
+// the first of them starts waiting.
+std::atomic<unsigned> WaitingDevices{0};
 
 bool GetAlsaFormat(const TWaveFormat& Format, snd_pcm_format_t& AlsaFormat)
 {
@@ -90,27 +96,31 @@ TAlsaWaveDevice* TAlsaWaveDevice::Open(const char* Name, const TWaveFormat& Form
     if (Queue == nullptr || !GetAlsaFormat(Format, AlsaFormat))
         return nullptr;
 
-    snd_pcm_t* Pcm = OpenPcm(Name, Format, AlsaFormat);
-    if (Pcm == nullptr)
+    bool Refused = false;
+    snd_pcm_t* Pcm = OpenPcm(Name, Format, AlsaFormat, Refused);
+    if (Refused)
         return nullptr;
     int WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (WakeFd < 0)
     {
-        snd_pcm_close(Pcm);
+        if (Pcm != nullptr)
+            snd_pcm_close(Pcm);
         return nullptr;
     }
     return new TAlsaWaveDevice(Name, Format, AlsaFormat, Pcm, Queue, WakeFd);
 }
 
 snd_pcm_t* TAlsaWaveDevice::OpenPcm(const std::string& Name, const TWaveFormat& Format,
-                                    int AlsaFormat)
+                                    int AlsaFormat, bool& Refused)
 {
+    Refused = false;
     snd_pcm_t* Pcm;
     if (snd_pcm_open(&Pcm, Name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return nullptr;
     if (!SetParameters(Pcm, Format, snd_pcm_format_t(AlsaFormat)))
     {
         snd_pcm_close(Pcm);
+        Refused = true;
         return nullptr;
     }
     return Pcm;
@@ -122,11 +132,22 @@ TAlsaWaveDevice::TAlsaWaveDevice(const char* Name, const TWaveFormat& Format, in
       m_queue(Queue), m_wakeFd(WakeFd)
 {
     SetPcm(Pcm);
+    if (Pcm == nullptr)
+    {
+        // Not there yet: the playback thread opens it as it opens a failed one.
+        m_failed = true;
+        m_waiting = true;
+        if (WaitingDevices++ == 0)
+            std::fputs("Sound is waiting for a device (no sound server or card yet); it starts "
+                       "as soon as one is there.\n",
+                       stderr);
+    }
     m_thread = std::thread(&TAlsaWaveDevice::PlaybackProc, this);
 }
 
 TAlsaWaveDevice::~TAlsaWaveDevice()
 {
+    StopWaiting();
     if (m_pcm != nullptr)
         snd_pcm_close(m_pcm);
     close(m_wakeFd);
@@ -427,7 +448,8 @@ void TAlsaWaveDevice::Reopen(std::unique_lock<std::mutex>& Lock)
         Lock.unlock();
         if (m_pcm != nullptr)
             snd_pcm_close(m_pcm);
-        SetPcm(OpenPcm(m_name, m_format, m_alsaFormat));
+        bool Refused;
+        SetPcm(OpenPcm(m_name, m_format, m_alsaFormat, Refused));
         Lock.lock();
         m_busy = false;
         m_changed.notify_all();
@@ -436,9 +458,17 @@ void TAlsaWaveDevice::Reopen(std::unique_lock<std::mutex>& Lock)
             m_written = 0;
             m_firstStart = 0;
             m_failed = false;
+            StopWaiting();
         }
         BackOff = std::min(2 * BackOff, LastReopenMilliseconds);
     }
+}
+
+void TAlsaWaveDevice::StopWaiting()
+{
+    if (m_waiting)
+        --WaitingDevices;
+    m_waiting = false;
 }
 
 void TAlsaWaveDevice::Wake()

@@ -31,12 +31,18 @@ class TMessageQueue;
 // device again, after a short back-off that grows to one second between
 // tries; once it is open again, Write is taken as before.
 //
+// A device that cannot be opened at all (no sound server yet, no card) is
+// waited for in the same way: Open gives a device whose stream has failed,
+// and one line on stderr says so, once while any device waits. Open is
+// null only when the format is refused or the request is wrong.
+//
 // Only the playback thread calls ALSA while it is busy; Reset and Close wait
 // for it to let go before they touch the stream.
 class TAlsaWaveDevice final : public TWaveOutDevice
 {
 public:
-    // Null when the device cannot be opened or cannot play this format.
+    // Null when the device cannot play this format; a device that is not
+    // there yet is waited for.
     static TAlsaWaveDevice* Open(const char* Name, const TWaveFormat& Format, TMessageQueue* Queue);
 
     bool PrepareHeader(TWaveHeader* Header) override;
@@ -58,7 +64,11 @@ private:
                     TMessageQueue* Queue, int WakeFd);
     ~TAlsaWaveDevice();
 
-    static _snd_pcm* OpenPcm(const std::string& Name, const TWaveFormat& Format, int AlsaFormat);
+    // Null on failure; Refused tells a device that would not take the format
+    // from one that could not be opened at all.
+    static _snd_pcm* OpenPcm(const std::string& Name, const TWaveFormat& Format, int AlsaFormat,
+                             bool& Refused);
+    void StopWaiting();
     void SetPcm(_snd_pcm* Pcm);
     void PlaybackProc();
     TStepResult Step(const TWaveHeader* Feed, uint32_t& Offset, uint64_t& Written, uint64_t NextEnd,
@@ -107,5 +117,6 @@ private:
     bool m_quit = false;
     bool m_failed = false; // the stream is gone: Write is refused until it reopens
     bool m_busy = false;   // the playback thread is calling ALSA
+    bool m_waiting = false; // not opened once yet: counted among the waiting devices
     std::thread m_thread;
 };

@@ -14,6 +14,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -178,15 +181,49 @@ TEST(AlsaWaveOut, PauseHoldsBuffersAndResetGivesEachBackOnce)
     EXPECT_EQ(std::memcmp(Bytes.data(), Signal.data() + 3 * 960, Bytes.size()), 0);
 }
 
-TEST(AlsaPlayer, NoOutputMeansOpenFails)
+// What the test's own code writes to stderr while Run runs.
+std::string CaptureStderr(const std::function<void()>& Run)
 {
-    // A device that cannot be opened at all, as on a machine without a card.
+    const std::filesystem::path Path = TestDirectory / "stderr.txt";
+    std::fflush(stderr);
+    int Saved = dup(STDERR_FILENO);
+    int File = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    dup2(File, STDERR_FILENO);
+    close(File);
+    Run();
+    std::fflush(stderr);
+    dup2(Saved, STDERR_FILENO);
+    close(Saved);
+    std::ifstream Text(Path);
+    return {std::istreambuf_iterator<char>(Text), std::istreambuf_iterator<char>()};
+}
+
+TEST(AlsaPlayer, AnOutputNotThereYetIsWaitedForWithOneLineOnStderr)
+{
+    // A device that cannot be opened at all, as before a sound server has started
+    // (the sound server test shows the sound coming once it has).
     Configure("pcm.!default { type hw; card 99 }\n");
-    TAudioPlayer Player;
-    EXPECT_FALSE(Player.Open(48000));
-    EXPECT_FALSE(Player.IsOpen());
-    float Sample = 0.5f;
-    Player.Write(&Sample, 1);
+    TAudioPlayer First;
+    TAudioPlayer Second;
+    const std::string Said = CaptureStderr(
+        [&]
+        {
+            EXPECT_TRUE(First.Open(48000));
+            EXPECT_TRUE(Second.Open(48000));
+        });
+    EXPECT_TRUE(First.IsOpen());
+    EXPECT_EQ(std::count(Said.begin(), Said.end(), '\n'), 1) << Said;
+    EXPECT_NE(Said.find("waiting for a device"), std::string::npos) << Said;
+
+    // Meanwhile the audio is dropped, and the player closes at once.
+    std::vector<float> Block = MakeSignal(480);
+    for (int i = 0; i < 50; i++)
+        First.Write(Block.data(), uint32_t(Block.size()));
+    auto Start = std::chrono::steady_clock::now();
+    First.Close();
+    Second.Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::milliseconds(500));
+    EXPECT_EQ(First.GetQueuedCount(), 0);
 }
 
 TEST(AlsaPlayer, FailingDeviceGoesQuietAndStillCloses)

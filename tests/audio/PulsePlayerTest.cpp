@@ -496,6 +496,50 @@ TEST_F(PulsePlayer, SoundComesBackAfterTheServerRestarts)
     EXPECT_LT(Back, 2.0);
 }
 
+// A player opened before the sound server is there, as at a desktop's log-in:
+// it waits for the server and is heard soon after the server appears.
+TEST(PulsePlayerLate, SoundStartsSoonAfterTheServerAppears)
+{
+    TAudioPlayer Player;
+    ASSERT_TRUE(Player.Open(Rate)) << "a sound server not there yet must be waited for";
+    std::atomic<bool> Stop{false};
+    std::thread Writer(
+        [&]
+        {
+            std::vector<float> Signal = MakeSignal(Rate);
+            TClock::time_point Next = TClock::now();
+            for (size_t Done = 0; !Stop; Done = (Done + Block) % Signal.size())
+            {
+                Player.Write(Signal.data() + Done, Block);
+                Next += 10ms;
+                std::this_thread::sleep_until(Next);
+            }
+        });
+    std::this_thread::sleep_for(1500ms);
+
+    TSoundServer Server;
+    TMonitor Monitor;
+    bool Started = Server.Start(false);
+    if (Started)
+    {
+        Monitor.Start();
+        Started = Monitor.WaitUntilSteady() && Server.Open();
+    }
+    TClock::time_point Up = TClock::now();
+    std::this_thread::sleep_for(2500ms);
+    Stop = true;
+    Writer.join();
+    Player.Close();
+    const std::vector<float>& Recorded = Monitor.Finish();
+    ASSERT_TRUE(Started);
+
+    size_t Onset = FindSound(Recorded, 0);
+    ASSERT_LT(Onset, Recorded.size()) << "no sound once the server was there";
+    double Late = Seconds(Monitor.GetTime(Onset) - Up);
+    std::printf("sound %.0f ms after the server appeared\n", 1000 * Late);
+    EXPECT_LT(Late, 2.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
