@@ -202,6 +202,10 @@ bool TAlsaWaveDevice::Write(TWaveHeader* Header)
     {
         m_feed = Header;
         m_feedOffset = 0;
+        // With nothing left to feed, the playback thread waits on its wake-up
+        // descriptor for as long as ALSA still holds sound: fed only then,
+        // this buffer would come after ALSA had run dry.
+        Wake();
     }
     m_changed.notify_all();
     return true;

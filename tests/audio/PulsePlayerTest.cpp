@@ -431,6 +431,40 @@ TEST_F(PulsePlayer, JitterOfSixtyMillisecondsIsAbsorbed)
     EXPECT_TRUE(IsHeardWhole(Recorded, Start, Signal.data(), Count)) << "a gap or a repeat";
 }
 
+TEST_F(PulsePlayer, BurstsOfTenBlocksFromTheStartAreHeardWithoutAGap)
+{
+    // A receiver that hands over its audio ten blocks at a time, every 100 ms.
+    const size_t Count = 40 * size_t(m_player.GetBufferSamples());
+    const size_t Blocks = Count / Block + 1;
+    std::vector<TClock::duration> Delays(Blocks);
+    for (size_t k = 0; k < Blocks; k++)
+        Delays[k] = (k / 10) * 100ms;
+    std::vector<float> Signal = MakeSignal(Count);
+    Deliver(m_player, Signal.data(), Count, Delays);
+    const std::vector<float>& Recorded = Finish();
+
+    size_t Start = Align(Recorded, 0, Signal.data());
+    EXPECT_TRUE(IsHeardWhole(Recorded, Start, Signal.data(), Count));
+}
+
+TEST_F(PulsePlayer, PauseOfSeventyMillisecondsIsPlayedThrough)
+{
+    // Steady delivery, then nothing for 70 ms, after which the late blocks come at once.
+    const size_t Count = 40 * size_t(m_player.GetBufferSamples());
+    const size_t Blocks = Count / Block + 1;
+    std::vector<TClock::duration> Delays = Steady(Blocks);
+    const size_t Paused = 100;
+    const TClock::duration Resume = Delays[Paused] + 70ms;
+    for (size_t k = Paused; k < Blocks; k++)
+        Delays[k] = std::max(Delays[k], Resume);
+    std::vector<float> Signal = MakeSignal(Count);
+    Deliver(m_player, Signal.data(), Count, Delays);
+    const std::vector<float>& Recorded = Finish();
+
+    size_t Start = Align(Recorded, 0, Signal.data());
+    EXPECT_TRUE(IsHeardWhole(Recorded, Start, Signal.data(), Count));
+}
+
 TEST_F(PulsePlayer, StallLongerThanTheQueueRestartsAfterThreeBuffers)
 {
     const size_t Part = 20 * size_t(m_player.GetBufferSamples());
