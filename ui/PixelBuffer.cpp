@@ -28,7 +28,7 @@ void TPixelBuffer::SetSize(const wxSize& Size, bool Transparent)
     m_pixels.reset(new uint32_t[static_cast<size_t>(m_rowPixels) * m_size.y]());
     m_surface.reset(
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_pixels.get()),
-                                            CAIRO_FORMAT_RGB24, m_size.x, m_size.y, Stride));
+                                            Format, m_size.x, m_size.y, Stride));
     if (cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS)
         m_surface.reset();
 }

@@ -22,6 +22,8 @@ const wxColour TuneLineColour(255, 0, 0);
 const wxColour TraceColour(48, 224, 0);
 const wxColour CaptionColour(255, 96, 48);
 const wxColour CaptionColourDisabled(128, 48, 32);
+// Pixels of dark outline around the caption's letters.
+constexpr int CaptionOutline = 1;
 
 // Truncates toward zero like a plain conversion, but a coordinate far outside
 // any window (or NaN from a broken level) cannot overflow the int: such points
@@ -412,15 +414,23 @@ void TSpectrum::UpdateCaption()
             Dc.SetFont(GetFont());
             Extent = Dc.GetTextExtent(m_caption);
         });
-    m_captionPixels.SetSize(Extent, true);
+    // The words lie over the trace, band and tune line, which stay visible
+    // around and between the letters; a one-pixel dark outline keeps the
+    // letters readable over whatever lies beneath them.
+    m_captionPixels.SetSize(Extent + wxSize(2 * CaptionOutline, 2 * CaptionOutline), true);
     m_captionPixels.Clear();
     m_captionPixels.Draw(
         [this](wxDC& Dc)
         {
             Dc.SetFont(GetFont());
+            Dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            Dc.SetTextForeground(*wxBLACK);
+            for (int Y = 0; Y <= 2 * CaptionOutline; Y += CaptionOutline)
+                for (int X = 0; X <= 2 * CaptionOutline; X += CaptionOutline)
+                    if (X != CaptionOutline || Y != CaptionOutline)
+                        Dc.DrawText(m_caption, X, Y);
             Dc.SetTextForeground(IsEnabled() ? CaptionColour : CaptionColourDisabled);
-            Dc.SetTextBackground(wxColour(0, 0, 0, 0));
-            Dc.DrawText(m_caption, 0, 0);
+            Dc.DrawText(m_caption, CaptionOutline, CaptionOutline);
         });
     m_captionWidth = Extent.x;
 }
@@ -485,8 +495,9 @@ void TSpectrum::OnPaint(wxPaintEvent&)
         DrawTrace();
     UpdateCaption();
     if (m_captionWidth > 0)
-        m_captionPixels.DrawOver(
-            m_frame, wxPoint(m_plotRect.GetRight() + 1 - m_captionWidth, m_plotRect.GetTop()));
+        m_captionPixels.DrawOver(m_frame,
+                                 wxPoint(m_plotRect.GetRight() + 1 - m_captionWidth - CaptionOutline,
+                                         m_plotRect.GetTop() - CaptionOutline));
     m_frame.Show(*Dc);
 }
 

@@ -414,6 +414,55 @@ TEST_F(Spectrum, EnabledAndDisabledColours)
     EXPECT_EQ(PixelAt(Image, Plot().GetLeft() + 20, TraceRow), Trace);
 }
 
+// The caption lies over the tuned band and the tune line near the right
+// edge: they stay visible around its letters, and the letters stay readable.
+TEST_F(Spectrum, TheCaptionLeavesWhatLiesUnderItVisible)
+{
+    m_spectrum->SetBandMode(SPECTRUM_BAND_CENTRED, true);
+    m_spectrum->SetBandWidth(4000);
+    m_spectrum->SetTuneFrequency(8000);
+    m_spectrum->SetCaption("DDC1 spectrum");
+    const wxImage Image = CaptureClientArea(m_spectrum);
+    int Width = 0;
+    int Height = 0;
+    m_spectrum->GetTextExtent("DDC1 spectrum", &Width, &Height);
+    const wxRect Words(Plot().GetRight() + 1 - Width, Plot().GetTop(), Width, Height);
+    const int TuneX = Plot().GetLeft() + static_cast<int>(18000 * 598.0 / 20000 + 0.5);
+    ASSERT_TRUE(Words.Contains(TuneX, Words.y));
+
+    // Letters are drawn smoothed: their pixels come near the caption colour.
+    auto IsLetter = [&](int X, int Y)
+    {
+        const wxColour Pixel = PixelAt(Image, X, Y);
+        return std::abs(Pixel.Red() - Caption.Red()) < 40 &&
+               std::abs(Pixel.Green() - Caption.Green()) < 40 &&
+               std::abs(Pixel.Blue() - Caption.Blue()) < 40;
+    };
+    int Letters = 0;
+    for (int Y = Words.GetTop(); Y <= Words.GetBottom(); ++Y)
+        for (int X = Words.GetLeft(); X <= Words.GetRight(); ++X)
+            Letters += IsLetter(X, Y);
+    EXPECT_GT(Letters, Width) << "the words";
+    // The band shows between the letters: most of the caption's box.
+    EXPECT_GT(CountColour(Image, Band, Words), Words.width * Words.height / 3);
+    // The tune line runs on through the caption's rows, broken only by letters.
+    EXPECT_GT(CountColour(Image, TuneLine, wxRect(TuneX, Words.y, 1, Words.height)),
+              Words.height / 4);
+    // No letter's pixel touches a band pixel: a dark outline parts them.
+    int Outlined = 0;
+    for (int Y = Words.GetTop(); Y <= Words.GetBottom(); ++Y)
+        for (int X = Words.GetLeft(); X <= Words.GetRight(); ++X)
+            if (IsLetter(X, Y))
+            {
+                bool Touches = false;
+                for (int DY = -1; DY <= 1; ++DY)
+                    for (int DX = -1; DX <= 1; ++DX)
+                        Touches = Touches || PixelAt(Image, X + DX, Y + DY) == Band;
+                Outlined += !Touches;
+            }
+    EXPECT_EQ(Outlined, Letters);
+}
+
 TEST_F(Spectrum, ABandWiderThanTheSpanFillsExactlyThePlot)
 {
     m_spectrum->SetBandMode(SPECTRUM_BAND_LOWER, true);
