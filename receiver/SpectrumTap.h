@@ -85,8 +85,8 @@ public:
     wxMutex& GetMutex() { return m_mutex; }
 
     // Stream side. Count is in I/Q pairs for a complex stream and in samples
-    // for a real one; integers are scaled to [-1, 1) (16 bits by 2^-15, 32 bits
-    // by 2^-31).
+    // for a real one. Integer samples are the I/Q pairs of a complex stream,
+    // scaled to [-1, 1) (16 bits by 2^-15, 32 bits by 2^-31).
     template <typename TSample, typename TDeliver>
     void Append(const TSample* Samples, uint32_t Count, TDeliver&& Deliver)
     {
