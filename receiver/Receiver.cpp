@@ -124,7 +124,7 @@ bool TReceiver::IsConnected()
     return m_device && m_device->IsConnected() != 0;
 }
 
-void TReceiver::NotifyChange(uint32_t Code)
+void TReceiver::NotifyChange(TReceiverChange Code)
 {
     TReceiverCallback* Callback = m_callback.load(std::memory_order_acquire);
     if (!Callback)
@@ -134,7 +134,7 @@ void TReceiver::NotifyChange(uint32_t Code)
     m_busy--;
 }
 
-void TReceiver::NotifyChannelChange(uint32_t Channel, uint32_t Code)
+void TReceiver::NotifyChannelChange(uint32_t Channel, TChannelChange Code)
 {
     TReceiverCallback* Callback = m_callback.load(std::memory_order_acquire);
     if (!Callback)
@@ -184,7 +184,7 @@ void TReceiver::ApplyPower()
     {
         m_adcLevel.store(0, std::memory_order_relaxed);
     }
-    NotifyChange(RECEIVER_POWER);
+    NotifyChange(TReceiverChange::Power);
 }
 
 bool TReceiver::CheckPower()

@@ -11,46 +11,6 @@
 #include <atomic>
 #include <cstdint>
 
-// Receiver-wide change codes (OnReceiverChange).
-enum : uint32_t
-{
-    RECEIVER_POWER = 0,
-    RECEIVER_ATTENUATOR = 1,
-    RECEIVER_PREAMP = 2,
-    RECEIVER_PRESELECTORS = 3,
-    RECEIVER_IF_RBW = 4,
-    RECEIVER_ACTIVE_CHANNEL = 5,
-    RECEIVER_DDC1_TYPE = 6,
-    RECEIVER_DDC1_RBWS = 7,
-    RECEIVER_DDC1_RBW = 8,
-    RECEIVER_DDC1_FREQUENCY = 9,
-    RECEIVER_DDC2_TYPE = 11,
-    RECEIVER_DDC2_RBWS = 12,
-};
-
-// Channel change codes (OnChannelChange).
-enum : uint32_t
-{
-    CHANNEL_DDC2_RBW = 0,
-    CHANNEL_DDC2_FREQUENCY = 1,
-    CHANNEL_DDC2_ABSOLUTE_FREQUENCY = 2,
-    CHANNEL_DEMODULATOR_OFFSET = 3,
-    CHANNEL_FREQUENCY = 4,
-    CHANNEL_DEMODULATOR_BANDWIDTH = 5,
-    CHANNEL_DEMODULATOR_MODE = 6,
-    CHANNEL_AMS_SIDEBAND = 7,
-    CHANNEL_DSB_SIDEBAND = 8,
-    CHANNEL_ISB_SIDEBAND = 9,
-    CHANNEL_CW_TONE = 10,
-    CHANNEL_AUDIO_RBW = 14,
-    CHANNEL_VOLUME = 15,
-    CHANNEL_FLAGS = 16,
-    CHANNEL_AUDIO_FILTER_ENABLED = 18,
-    CHANNEL_AUDIO_FILTER = 19,
-    CHANNEL_AGC = 20,
-    CHANNEL_GAIN = 21,
-};
-
 // Largest IF transform.
 constexpr uint32_t MaxIFFFTSize = 65536;
 // Largest DDC1 transform.
@@ -196,8 +156,8 @@ public:
                              uint32_t Reserved3) override;
 
 private:
-    void NotifyChange(uint32_t Code);
-    void NotifyChannelChange(uint32_t Channel, uint32_t Code);
+    void NotifyChange(TReceiverChange Code);
+    void NotifyChannelChange(uint32_t Channel, TChannelChange Code);
 
     void ApplyPower();
     void StartDDC1();
@@ -219,7 +179,7 @@ private:
     void UpdateVolumeGain(uint32_t Channel);
     void SetChannelFlag(uint32_t Channel, uint32_t Flag, bool Set);
     void SetDemodulatorParam(uint32_t Channel, uint32_t Code, int32_t TReceiverChannel::*Member,
-                             int32_t Value, uint32_t ChangeCode);
+                             int32_t Value, TChannelChange ChangeCode);
     // Half the room DDC2 has to move inside DDC1; unsigned as the device
     // reports the bandwidths.
     uint32_t GetDDC2Half() const;

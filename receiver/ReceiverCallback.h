@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receiver/ChangeCode.h"
+
 #include <cstdint>
 
 // The one listener of a TReceiver. Change notifications (slots 0 and 1) come on
@@ -15,8 +17,8 @@
 class TReceiverCallback
 {
 public:
-    virtual void OnReceiverChange(uint32_t Code) = 0;                  // slot 0
-    virtual void OnChannelChange(uint32_t Channel, uint32_t Code) = 0; // slot 1
+    virtual void OnReceiverChange(TReceiverChange Code) = 0;                 // slot 0
+    virtual void OnChannelChange(uint32_t Channel, TChannelChange Code) = 0; // slot 1
     virtual void OnDDC1Spectrum(const float* Levels, uint32_t Count, double Width,
                                 double Offset) = 0; // slot 2
     virtual void OnDDC2Spectrum(uint32_t Channel, const float* Levels, uint32_t Count, double Width,

@@ -74,7 +74,7 @@ void TReceiver::SetDDC2RBW(uint32_t Channel, uint32_t Index)
         return;
     C.m_ddc2RBW = Index;
     SetupDDC2Spectrum(Channel);
-    NotifyChannelChange(Channel, CHANNEL_DDC2_RBW);
+    NotifyChannelChange(Channel, TChannelChange::DDC2RBW);
 }
 
 uint32_t TReceiver::GetDDC2RBW(uint32_t Channel) const
@@ -99,7 +99,7 @@ void TReceiver::SetAudioRBW(uint32_t Channel, uint32_t Index)
         return;
     C.m_audioRBW = Index;
     SetupAudioSpectrum(Channel);
-    NotifyChannelChange(Channel, CHANNEL_AUDIO_RBW);
+    NotifyChannelChange(Channel, TChannelChange::AudioRBW);
 }
 
 uint32_t TReceiver::GetAudioRBW(uint32_t Channel) const
@@ -126,7 +126,7 @@ void TReceiver::SetVolume(uint32_t Channel, uint32_t Volume)
             UpdateVolumeGain(Channel);
         }
     }
-    NotifyChannelChange(Channel, CHANNEL_VOLUME);
+    NotifyChannelChange(Channel, TChannelChange::Volume);
 }
 
 void TReceiver::UpdateVolumeGain(uint32_t Channel)
@@ -155,7 +155,7 @@ void TReceiver::SetMute(uint32_t Channel, bool Mute)
     if (!m_channels)
         return;
     SetChannelFlag(Channel, CHANNEL_MUTED, Mute);
-    NotifyChannelChange(Channel, CHANNEL_FLAGS);
+    NotifyChannelChange(Channel, TChannelChange::Flags);
 }
 
 bool TReceiver::IsMuted(uint32_t Channel) const
@@ -168,14 +168,14 @@ void TReceiver::SetSquelched(uint32_t Channel, bool Squelched)
     if (!m_channels)
         return;
     SetChannelFlag(Channel, CHANNEL_SQUELCHED, Squelched);
-    NotifyChannelChange(Channel, CHANNEL_FLAGS);
+    NotifyChannelChange(Channel, TChannelChange::Flags);
 }
 
 void TReceiver::SetActiveChannel(uint32_t Channel)
 {
     if (m_busy)
     {
-        NotifyChange(RECEIVER_ACTIVE_CHANNEL);
+        NotifyChange(TReceiverChange::ActiveChannel);
         return;
     }
     const uint32_t Count = m_deviceInfo.ChannelCount;
@@ -186,7 +186,7 @@ void TReceiver::SetActiveChannel(uint32_t Channel)
     if (Channel == m_activeChannel)
         return;
     m_activeChannel = Channel;
-    NotifyChange(RECEIVER_ACTIVE_CHANNEL);
+    NotifyChange(TReceiverChange::ActiveChannel);
     for (uint32_t i = 0; i < Count; i++)
         SetChannelFlag(i, CHANNEL_INACTIVE, i != m_activeChannel);
 }
@@ -202,7 +202,7 @@ void TReceiver::EnableAudioFilter(uint32_t Channel, bool Enable)
             m_device->SetAudioFilterEnabled(Channel, Enable);
         }
     }
-    NotifyChannelChange(Channel, CHANNEL_AUDIO_FILTER_ENABLED);
+    NotifyChannelChange(Channel, TChannelChange::AudioFilterEnabled);
 }
 
 bool TReceiver::IsAudioFilterEnabled(uint32_t Channel) const
@@ -224,7 +224,7 @@ void TReceiver::SetAudioFilter(uint32_t Channel, uint32_t Low, uint32_t High, do
                                            &C.m_deemphasis);
         }
     }
-    NotifyChannelChange(Channel, CHANNEL_AUDIO_FILTER);
+    NotifyChannelChange(Channel, TChannelChange::AudioFilter);
 }
 
 void TReceiver::GetAudioFilter(uint32_t Channel, uint32_t* Low, uint32_t* High,
@@ -247,7 +247,7 @@ void TReceiver::SetAGC(uint32_t Channel, uint32_t AGC)
             ApplyAGC(Channel);
         }
     }
-    NotifyChannelChange(Channel, CHANNEL_AGC);
+    NotifyChannelChange(Channel, TChannelChange::AGC);
 }
 
 void TReceiver::ApplyAGC(uint32_t Channel)
@@ -282,7 +282,7 @@ void TReceiver::SetGain(uint32_t Channel, int32_t Gain)
             m_device->SetGain(Channel, Gain);
         }
     }
-    NotifyChannelChange(Channel, CHANNEL_GAIN);
+    NotifyChannelChange(Channel, TChannelChange::Gain);
 }
 
 int32_t TReceiver::GetGain(uint32_t Channel) const

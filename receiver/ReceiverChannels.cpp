@@ -121,7 +121,7 @@ void TReceiver::SetDDC2Frequency(uint32_t Channel, int32_t Frequency)
 {
     if (m_busy)
     {
-        NotifyChannelChange(Channel, CHANNEL_DDC2_FREQUENCY);
+        NotifyChannelChange(Channel, TChannelChange::DDC2Frequency);
         return;
     }
     TReceiverChannel& C = m_channels[Channel];
@@ -131,7 +131,7 @@ void TReceiver::SetDDC2Frequency(uint32_t Channel, int32_t Frequency)
     const int32_t Clamped = static_cast<int32_t>(Clamp<int64_t>(Frequency, -Half, Half));
     if (Clamped == C.m_ddc2Frequency)
     {
-        NotifyChannelChange(Channel, CHANNEL_DDC2_FREQUENCY);
+        NotifyChannelChange(Channel, TChannelChange::DDC2Frequency);
         return;
     }
     C.m_ddc2Frequency = Clamped;
@@ -143,7 +143,7 @@ void TReceiver::ApplyDDC2Frequency(uint32_t Channel)
     TReceiverChannel& C = m_channels[Channel];
     m_device->SetDDC2Frequency(Channel, C.m_ddc2Frequency);
     C.m_ddc2AbsoluteFrequency = C.m_ddc2Frequency + m_ddc1Frequency;
-    NotifyChannelChange(Channel, CHANNEL_DDC2_FREQUENCY);
+    NotifyChannelChange(Channel, TChannelChange::DDC2Frequency);
     UpdateDDC2Centre(Channel);
 }
 
@@ -151,16 +151,16 @@ void TReceiver::UpdateDDC2Centre(uint32_t Channel)
 {
     TReceiverChannel& C = m_channels[Channel];
     UpdateDDC2Compensation(Channel);
-    NotifyChannelChange(Channel, CHANNEL_DDC2_ABSOLUTE_FREQUENCY);
+    NotifyChannelChange(Channel, TChannelChange::DDC2AbsoluteFrequency);
     C.m_frequency = C.m_demodulatorOffset + C.m_ddc2AbsoluteFrequency;
-    NotifyChannelChange(Channel, CHANNEL_FREQUENCY);
+    NotifyChannelChange(Channel, TChannelChange::Frequency);
 }
 
 void TReceiver::SetFrequency(uint32_t Channel, int32_t Frequency)
 {
     if (m_busy)
     {
-        NotifyChannelChange(Channel, CHANNEL_FREQUENCY);
+        NotifyChannelChange(Channel, TChannelChange::Frequency);
         return;
     }
     TReceiverChannel& C = m_channels[Channel];
@@ -174,21 +174,21 @@ void TReceiver::SetFrequency(uint32_t Channel, int32_t Frequency)
     if (DDC1Moved)
     {
         m_ddc1Frequency = DDC1Frequency;
-        NotifyChange(RECEIVER_DDC1_FREQUENCY);
+        NotifyChange(TReceiverChange::DDC1Frequency);
     }
     int32_t Offset = C.m_demodulatorOffset;
     m_device->GetDemodulatorFrequency(Channel, &Offset);
     if (Offset != C.m_demodulatorOffset)
     {
         C.m_demodulatorOffset = Offset;
-        NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_OFFSET);
+        NotifyChannelChange(Channel, TChannelChange::DemodulatorOffset);
     }
     int32_t DDC2Frequency = C.m_ddc2Frequency;
     m_device->GetDDC2Frequency(Channel, &DDC2Frequency);
     if (DDC2Frequency != C.m_ddc2Frequency)
     {
         C.m_ddc2Frequency = DDC2Frequency;
-        NotifyChannelChange(Channel, CHANNEL_DDC2_FREQUENCY);
+        NotifyChannelChange(Channel, TChannelChange::DDC2Frequency);
     }
     if (DDC1Moved)
     {
@@ -205,7 +205,7 @@ void TReceiver::SetDemodulatorOffset(uint32_t Channel, int32_t Offset)
 {
     if (m_busy)
     {
-        NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_OFFSET);
+        NotifyChannelChange(Channel, TChannelChange::DemodulatorOffset);
         return;
     }
     TReceiverChannel& C = m_channels[Channel];
@@ -216,7 +216,7 @@ void TReceiver::SetDemodulatorOffset(uint32_t Channel, int32_t Offset)
     Offset = Clamp(Offset, Min, Max);
     if (Offset == C.m_demodulatorOffset)
     {
-        NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_OFFSET);
+        NotifyChannelChange(Channel, TChannelChange::DemodulatorOffset);
         return;
     }
     C.m_demodulatorOffset = Offset;
@@ -227,9 +227,9 @@ void TReceiver::ApplyDemodulatorOffset(uint32_t Channel)
 {
     TReceiverChannel& C = m_channels[Channel];
     m_device->SetDemodulatorFrequency(Channel, C.m_demodulatorOffset);
-    NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_OFFSET);
+    NotifyChannelChange(Channel, TChannelChange::DemodulatorOffset);
     C.m_frequency = C.m_demodulatorOffset + C.m_ddc2AbsoluteFrequency;
-    NotifyChannelChange(Channel, CHANNEL_FREQUENCY);
+    NotifyChannelChange(Channel, TChannelChange::Frequency);
     // A moved demodulator may leave less room for its passband.
     uint32_t Min, Max;
     GetDemodulatorBandwidthRange(Channel, &Min, &Max);
@@ -245,7 +245,7 @@ void TReceiver::SetDemodulatorBandwidth(uint32_t Channel, uint32_t Bandwidth)
 {
     if (m_busy)
     {
-        NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_BANDWIDTH);
+        NotifyChannelChange(Channel, TChannelChange::DemodulatorBandwidth);
         return;
     }
     TReceiverChannel& C = m_channels[Channel];
@@ -257,7 +257,7 @@ void TReceiver::SetDemodulatorBandwidth(uint32_t Channel, uint32_t Bandwidth)
         Bandwidth = m_ddc2Info.Bandwidth;
     if (Bandwidth == C.m_demodulatorBandwidth)
     {
-        NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_BANDWIDTH);
+        NotifyChannelChange(Channel, TChannelChange::DemodulatorBandwidth);
         return;
     }
     C.m_demodulatorBandwidth = Bandwidth;
@@ -270,7 +270,7 @@ void TReceiver::ApplyDemodulatorBandwidth(uint32_t Channel)
     m_device->SetDemodulatorFilterBandwidth(Channel, C.m_demodulatorBandwidth);
     int32_t Min, Max;
     GetDemodulatorOffsetRange(Channel, &Min, &Max);
-    NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_BANDWIDTH);
+    NotifyChannelChange(Channel, TChannelChange::DemodulatorBandwidth);
     // A wider passband may push the demodulator back inside DDC2.
     const int32_t Offset = Clamp(C.m_demodulatorOffset, Min, Max);
     if (Offset != C.m_demodulatorOffset)
@@ -284,7 +284,7 @@ void TReceiver::SetDemodulatorMode(uint32_t Channel, uint32_t Mode)
 {
     if (m_busy)
     {
-        NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_MODE);
+        NotifyChannelChange(Channel, TChannelChange::DemodulatorMode);
         return;
     }
     TReceiverChannel& C = m_channels[Channel];
@@ -295,7 +295,7 @@ void TReceiver::SetDemodulatorMode(uint32_t Channel, uint32_t Mode)
     if (Mode == C.m_demodulatorMode)
     {
         // The caller asked for something else: tell it what stays.
-        NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_MODE);
+        NotifyChannelChange(Channel, TChannelChange::DemodulatorMode);
         return;
     }
     C.m_demodulatorMode = Mode;
@@ -314,14 +314,14 @@ void TReceiver::ApplyDemodulatorMode(uint32_t Channel)
         ApplyDemodulatorBandwidth(Channel);
     }
     m_device->SetDemodulatorMode(Channel, Modes[C.m_demodulatorMode].Code);
-    NotifyChannelChange(Channel, CHANNEL_DEMODULATOR_MODE);
+    NotifyChannelChange(Channel, TChannelChange::DemodulatorMode);
 }
 
 // The sideband and CW-tone setters: the stored value is what the device
 // reports back.
 void TReceiver::SetDemodulatorParam(uint32_t Channel, uint32_t Code,
                                     int32_t TReceiverChannel::*Member, int32_t Value,
-                                    uint32_t ChangeCode)
+                                    TChannelChange ChangeCode)
 {
     if (!m_channels)
         return;
@@ -341,25 +341,25 @@ void TReceiver::SetDemodulatorParam(uint32_t Channel, uint32_t Code,
 void TReceiver::SetAMSSideband(uint32_t Channel, int32_t Sideband)
 {
     SetDemodulatorParam(Channel, VESMER_PARAM_AMS_SIDEBAND, &TReceiverChannel::m_amsSideband,
-                        Sideband, CHANNEL_AMS_SIDEBAND);
+                        Sideband, TChannelChange::AMSSideband);
 }
 
 void TReceiver::SetDSBSideband(uint32_t Channel, int32_t Sideband)
 {
     SetDemodulatorParam(Channel, VESMER_PARAM_DSB_SIDEBAND, &TReceiverChannel::m_dsbSideband,
-                        Sideband, CHANNEL_DSB_SIDEBAND);
+                        Sideband, TChannelChange::DSBSideband);
 }
 
 void TReceiver::SetISBSideband(uint32_t Channel, int32_t Sideband)
 {
     SetDemodulatorParam(Channel, VESMER_PARAM_ISB_SIDEBAND, &TReceiverChannel::m_isbSideband,
-                        Sideband, CHANNEL_ISB_SIDEBAND);
+                        Sideband, TChannelChange::ISBSideband);
 }
 
 void TReceiver::SetCWTone(uint32_t Channel, int32_t Tone)
 {
     SetDemodulatorParam(Channel, VESMER_PARAM_CW_TONE, &TReceiverChannel::m_cwTone, Tone,
-                        CHANNEL_CW_TONE);
+                        TChannelChange::CWTone);
 }
 
 int32_t TReceiver::GetAMSSideband(uint32_t Channel) const

@@ -38,7 +38,7 @@ void TReceiver::SetAttenuator(uint32_t Index)
     m_attenuator = Index;
     m_device->SetAttenuator(Index * 3);
     UpdateCompensation();
-    NotifyChange(RECEIVER_ATTENUATOR);
+    NotifyChange(TReceiverChange::Attenuator);
 }
 
 void TReceiver::SetPreamp(bool Preamp)
@@ -48,7 +48,7 @@ void TReceiver::SetPreamp(bool Preamp)
     m_preamp = Preamp;
     m_device->SetPreamp(Preamp);
     UpdateCompensation();
-    NotifyChange(RECEIVER_PREAMP);
+    NotifyChange(TReceiverChange::Preamp);
 }
 
 void TReceiver::UpdateCompensation()
@@ -75,7 +75,7 @@ void TReceiver::SetPreselectors(uint32_t Low, uint32_t High)
     m_device->SetPreselectors(PreselectorLow[Low], PreselectorHigh[High]);
     m_preselectorLow = Low;
     m_preselectorHigh = High;
-    NotifyChange(RECEIVER_PRESELECTORS);
+    NotifyChange(TReceiverChange::Preselectors);
 }
 
 void TReceiver::GetPreselectors(uint32_t* Low, uint32_t* High) const
@@ -94,7 +94,7 @@ void TReceiver::SetIFRBW(uint32_t Index)
         return;
     m_ifRBW = Index;
     SetupIFSpectrum();
-    NotifyChange(RECEIVER_IF_RBW);
+    NotifyChange(TReceiverChange::IFRBW);
 }
 
 void TReceiver::GetIFRBWs(double* RBWs) const
@@ -145,8 +145,8 @@ void TReceiver::ApplyDDC1Type()
     m_device->SetDDC1(m_ddc1Type);
     ReadDDCInfo(m_ddc1Type, m_ddc1Info);
     SetupDDC1Spectrum();
-    NotifyChange(RECEIVER_DDC1_TYPE);
-    NotifyChange(RECEIVER_DDC1_RBWS);
+    NotifyChange(TReceiverChange::DDC1Type);
+    NotifyChange(TReceiverChange::DDC1RBWs);
 
     // Keep the DDC1 band inside the receiver's range.
     const int32_t Half = static_cast<int32_t>(m_ddc1Info.Bandwidth / 2);
@@ -210,8 +210,8 @@ void TReceiver::ClampDDC2Frequency(uint32_t Channel)
 void TReceiver::ApplyDDC2Type()
 {
     ReadDDCInfo(m_ddc2Type, m_ddc2Info);
-    NotifyChange(RECEIVER_DDC2_TYPE);
-    NotifyChange(RECEIVER_DDC2_RBWS);
+    NotifyChange(TReceiverChange::DDC2Type);
+    NotifyChange(TReceiverChange::DDC2RBWs);
     for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
     {
         TReceiverChannel& C = m_channels[Channel];
@@ -250,7 +250,7 @@ void TReceiver::SetDDC1RBW(uint32_t Index)
         return;
     m_ddc1RBW = Index;
     SetupDDC1Spectrum();
-    NotifyChange(RECEIVER_DDC1_RBW);
+    NotifyChange(TReceiverChange::DDC1RBW);
 }
 
 void TReceiver::GetDDC1RBWs(double* RBWs) const
@@ -264,7 +264,7 @@ void TReceiver::SetDDC1Frequency(int32_t Frequency)
     if (m_busy)
     {
         // Lets the listener show the stored value again.
-        NotifyChange(RECEIVER_DDC1_FREQUENCY);
+        NotifyChange(TReceiverChange::DDC1Frequency);
         return;
     }
     if (Frequency == m_ddc1Frequency)
@@ -276,7 +276,7 @@ void TReceiver::SetDDC1Frequency(int32_t Frequency)
         Frequency = TopFrequency - Half;
     if (Frequency == m_ddc1Frequency)
     {
-        NotifyChange(RECEIVER_DDC1_FREQUENCY);
+        NotifyChange(TReceiverChange::DDC1Frequency);
         return;
     }
     m_ddc1Frequency = Frequency;
@@ -287,7 +287,7 @@ void TReceiver::ApplyDDC1Frequency(bool ToDevice)
 {
     if (ToDevice)
         m_device->SetDDC1Frequency(m_ddc1Frequency);
-    NotifyChange(RECEIVER_DDC1_FREQUENCY);
+    NotifyChange(TReceiverChange::DDC1Frequency);
     UpdateDDC1Compensation();
     for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
     {

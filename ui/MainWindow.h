@@ -1,7 +1,7 @@
 #pragma once
 
-#include "receiver/ReceiverCallback.h"
 #include "contract/VesmerAPI.h"
+#include "receiver/ReceiverCallback.h"
 
 #include <cstdint>
 #include <functional>
@@ -72,8 +72,8 @@ public:
     TMainMenu* GetMainMenu() const { return m_menu; }
 
     // Receiver notifications, on the user-interface thread.
-    void OnReceiverChange(uint32_t Code) override;
-    void OnChannelChange(uint32_t Channel, uint32_t Code) override;
+    void OnReceiverChange(TReceiverChange Code) override;
+    void OnChannelChange(uint32_t Channel, TChannelChange Code) override;
     // Data, on the receiver library's threads.
     void OnDDC1Spectrum(const float* Levels, uint32_t Count, double Width, double Offset) override;
     void OnDDC2Spectrum(uint32_t Channel, const float* Levels, uint32_t Count, double Width,

@@ -35,46 +35,46 @@ TMainWindow::~TMainWindow()
     m_panels.reset();
 }
 
-void TMainWindow::OnReceiverChange(uint32_t Code)
+void TMainWindow::OnReceiverChange(TReceiverChange Code)
 {
     switch (Code)
     {
-    case RECEIVER_POWER:
+    case TReceiverChange::Power:
         UpdatePowerState();
         break;
-    case RECEIVER_ATTENUATOR:
+    case TReceiverChange::Attenuator:
         UpdateAttenuator();
         break;
-    case RECEIVER_PREAMP:
+    case TReceiverChange::Preamp:
         UpdatePreamp();
         break;
-    case RECEIVER_PRESELECTORS:
+    case TReceiverChange::Preselectors:
         UpdatePreselectors();
         break;
-    case RECEIVER_IF_RBW:
+    case TReceiverChange::IFRBW:
         UpdateIFRBW();
         break;
-    case RECEIVER_ACTIVE_CHANNEL:
+    case TReceiverChange::ActiveChannel:
         UpdateActiveChannel();
         break;
-    case RECEIVER_DDC1_TYPE:
+    case TReceiverChange::DDC1Type:
         UpdateDDC1Type();
         break;
-    case RECEIVER_DDC1_RBWS:
+    case TReceiverChange::DDC1RBWs:
         UpdateDDC1RBWList();
         break;
-    case RECEIVER_DDC1_RBW:
+    case TReceiverChange::DDC1RBW:
         UpdateDDC1RBW();
         break;
-    case RECEIVER_DDC1_FREQUENCY:
+    case TReceiverChange::DDC1Frequency:
         UpdateDDC1Frequency();
         break;
-    case RECEIVER_DDC2_TYPE:
+    case TReceiverChange::DDC2Type:
         UpdateDDC2Band();
         for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
             m_panels[Channel]->UpdateDDC2Span();
         break;
-    case RECEIVER_DDC2_RBWS:
+    case TReceiverChange::DDC2RBWs:
         for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
             m_panels[Channel]->UpdateDDC2RBWList();
         break;
@@ -83,9 +83,9 @@ void TMainWindow::OnReceiverChange(uint32_t Code)
     }
 }
 
-void TMainWindow::OnChannelChange(uint32_t Channel, uint32_t Code)
+void TMainWindow::OnChannelChange(uint32_t Channel, TChannelChange Code)
 {
-    if (Code == CHANNEL_DDC2_FREQUENCY)
+    if (Code == TChannelChange::DDC2Frequency)
         UpdateChannelTune(Channel);
     m_panels[Channel]->UpdateChannelSetting(Code);
 }

@@ -21,30 +21,23 @@ namespace
 {
 constexpr int FirstModeButtonId = 6109;
 constexpr unsigned RBWCount = 6;
-// The audio RBW list was refilled; the receiver has no name for it.
-constexpr uint32_t ChannelAudioRBWs = 13;
-
-// Library demodulator codes that decide which controls apply.
-enum : uint32_t
-{
-    DEMOD_CW = 0,
-    DEMOD_AM = 1,
-    DEMOD_FM = 2,
-    DEMOD_LSB = 4,
-    DEMOD_USB = 5,
-    DEMOD_AMS = 8,
-    DEMOD_DSB = 13,
-    DEMOD_ISB = 14
-};
-
-// Sideband codes 1, 2, 3 (lower, upper, both) are list entries 0, 1, 2.
+// The sidebands lower, upper and both are list entries 0, 1, 2.
 int SidebandToSelection(int32_t Sideband)
 {
-    if (Sideband == 1)
+    if (Sideband == VESMER_SIDEBAND_LOWER)
         return 0;
-    if (Sideband == 2)
+    if (Sideband == VESMER_SIDEBAND_UPPER)
         return 1;
     return 2;
+}
+
+int32_t SelectionToSideband(int Selection)
+{
+    if (Selection == 0)
+        return VESMER_SIDEBAND_LOWER;
+    if (Selection == 1)
+        return VESMER_SIDEBAND_UPPER;
+    return VESMER_SIDEBAND_BOTH;
 }
 } // namespace
 
@@ -63,23 +56,23 @@ void TRXPanel::InitControls()
 
     UpdateDDC2Span();
     UpdateDDC2RBWList();
-    const uint32_t Codes[] = {CHANNEL_DDC2_ABSOLUTE_FREQUENCY,
-                              CHANNEL_DEMODULATOR_OFFSET,
-                              CHANNEL_FREQUENCY,
-                              CHANNEL_DEMODULATOR_BANDWIDTH,
-                              CHANNEL_DEMODULATOR_MODE,
-                              CHANNEL_AMS_SIDEBAND,
-                              CHANNEL_DSB_SIDEBAND,
-                              CHANNEL_ISB_SIDEBAND,
-                              CHANNEL_CW_TONE,
-                              ChannelAudioRBWs,
-                              CHANNEL_VOLUME,
-                              CHANNEL_FLAGS,
-                              CHANNEL_AUDIO_FILTER_ENABLED,
-                              CHANNEL_AUDIO_FILTER,
-                              CHANNEL_AGC,
-                              CHANNEL_GAIN};
-    for (uint32_t Code : Codes)
+    const TChannelChange Codes[] = {TChannelChange::DDC2AbsoluteFrequency,
+                                    TChannelChange::DemodulatorOffset,
+                                    TChannelChange::Frequency,
+                                    TChannelChange::DemodulatorBandwidth,
+                                    TChannelChange::DemodulatorMode,
+                                    TChannelChange::AMSSideband,
+                                    TChannelChange::DSBSideband,
+                                    TChannelChange::ISBSideband,
+                                    TChannelChange::CWTone,
+                                    TChannelChange::AudioRBWs,
+                                    TChannelChange::Volume,
+                                    TChannelChange::Flags,
+                                    TChannelChange::AudioFilterEnabled,
+                                    TChannelChange::AudioFilter,
+                                    TChannelChange::AGC,
+                                    TChannelChange::Gain};
+    for (TChannelChange Code : Codes)
         UpdateChannelSetting(Code);
 
     // A channel whose player cannot open stays silent and otherwise works.
@@ -160,71 +153,71 @@ void TRXPanel::UpdateAudioRBWList()
     UpdateRBWList(m_audioRBWList, RBWs, m_receiver->GetAudioRBW(m_channel));
 }
 
-void TRXPanel::UpdateChannelSetting(uint32_t Code)
+void TRXPanel::UpdateChannelSetting(TChannelChange Code)
 {
     switch (Code)
     {
-    case CHANNEL_DDC2_RBW:
+    case TChannelChange::DDC2RBW:
         m_ddc2RBWList->SetSelection(static_cast<int>(m_receiver->GetDDC2RBW(m_channel)));
         break;
-    case CHANNEL_DDC2_ABSOLUTE_FREQUENCY:
+    case TChannelChange::DDC2AbsoluteFrequency:
         m_ddc2Spectrum->SetCentreFrequency(m_receiver->GetDDC2AbsoluteFrequency(m_channel));
         break;
-    case CHANNEL_DEMODULATOR_OFFSET:
+    case TChannelChange::DemodulatorOffset:
         m_ddc2Spectrum->SetTuneFrequency(m_receiver->GetDemodulatorOffset(m_channel));
         break;
-    case CHANNEL_FREQUENCY:
+    case TChannelChange::Frequency:
         m_frequencyEdit->SetNumericValue(m_receiver->GetFrequency(m_channel));
         break;
-    case CHANNEL_DEMODULATOR_BANDWIDTH:
+    case TChannelChange::DemodulatorBandwidth:
     {
         const uint32_t Bandwidth = m_receiver->GetDemodulatorBandwidth(m_channel);
         m_ddc2Spectrum->SetBandWidth(static_cast<int32_t>(Bandwidth));
         m_demBWEdit->SetNumericValue(Bandwidth);
         break;
     }
-    case CHANNEL_DEMODULATOR_MODE:
+    case TChannelChange::DemodulatorMode:
         UpdateDemodulatorMode();
         break;
-    case CHANNEL_AMS_SIDEBAND:
+    case TChannelChange::AMSSideband:
         UpdateSideband(m_amsSidebandList, m_receiver->GetAMSSideband(m_channel));
         break;
-    case CHANNEL_DSB_SIDEBAND:
+    case TChannelChange::DSBSideband:
         UpdateSideband(m_dsbSidebandList, m_receiver->GetDSBSideband(m_channel));
         break;
-    case CHANNEL_ISB_SIDEBAND:
+    case TChannelChange::ISBSideband:
         UpdateSideband(m_isbSidebandList, m_receiver->GetISBSideband(m_channel));
         break;
-    case CHANNEL_CW_TONE:
+    case TChannelChange::CWTone:
         m_cwToneEdit->SetNumericValue(m_receiver->GetCWTone(m_channel));
         break;
-    case ChannelAudioRBWs:
+    case TChannelChange::AudioRBWs:
         UpdateAudioRBWList();
         break;
-    case CHANNEL_AUDIO_RBW:
+    case TChannelChange::AudioRBW:
         m_audioRBWList->SetSelection(static_cast<int>(m_receiver->GetAudioRBW(m_channel)));
         break;
-    case CHANNEL_VOLUME:
+    case TChannelChange::Volume:
     {
         const uint32_t Volume = m_receiver->GetVolume(m_channel);
         m_volumeSlider->SetValue(static_cast<int>(Volume));
         m_volumeEdit->SetNumericValue(Volume);
         break;
     }
-    case CHANNEL_FLAGS:
+    case TChannelChange::Flags:
         // The squelch flag is shown beside the audio RBW list, not here.
         m_muteButton->SetValue(m_receiver->IsMuted(m_channel));
         break;
-    case CHANNEL_AUDIO_FILTER_ENABLED:
+    case TChannelChange::AudioFilterEnabled:
         UpdateAudioFilterEnabled();
         break;
-    case CHANNEL_AUDIO_FILTER:
+    case TChannelChange::AudioFilter:
         UpdateAudioFilter();
         break;
-    case CHANNEL_AGC:
+    case TChannelChange::AGC:
         UpdateAGC();
         break;
-    case CHANNEL_GAIN:
+    case TChannelChange::Gain:
         m_gainEdit->SetNumericValue(m_receiver->GetGain(m_channel));
         break;
     default:
@@ -250,16 +243,16 @@ void TRXPanel::UpdateDemodulatorMode()
     }
 
     int BandMode = SPECTRUM_BAND_CENTRED;
-    if (Code == DEMOD_LSB)
+    if (Code == VESMER_MODE_LSB)
         BandMode = SPECTRUM_BAND_LOWER;
-    else if (Code == DEMOD_USB)
+    else if (Code == VESMER_MODE_USB)
         BandMode = SPECTRUM_BAND_UPPER;
     m_ddc2Spectrum->SetBandMode(BandMode, true);
 
-    const bool AMS = On && Code == DEMOD_AMS;
-    const bool DSB = On && Code == DEMOD_DSB;
-    const bool ISB = On && Code == DEMOD_ISB;
-    const bool CW = On && Code == DEMOD_CW;
+    const bool AMS = On && Code == VESMER_MODE_AMS;
+    const bool DSB = On && Code == VESMER_MODE_DSB;
+    const bool ISB = On && Code == VESMER_MODE_ISB;
+    const bool CW = On && Code == VESMER_MODE_CW;
     m_amsBox->Enable(AMS);
     m_amsSidebandList->Enable(AMS);
     m_dsbBox->Enable(DSB);
@@ -269,12 +262,12 @@ void TRXPanel::UpdateDemodulatorMode()
     m_cwBox->Enable(CW);
     m_cwToneEdit->Enable(CW);
 
-    const bool AMDepth = On && (Code == DEMOD_AM || Code == DEMOD_AMS);
+    const bool AMDepth = On && (Code == VESMER_MODE_AM || Code == VESMER_MODE_AMS);
     m_amDepthLabel->Enable(AMDepth);
     m_amDepthText->Enable(AMDepth);
     if (!AMDepth)
         m_amDepthText->SetLabel(wxEmptyString);
-    const bool Deviation = On && Code == DEMOD_FM;
+    const bool Deviation = On && Code == VESMER_MODE_FM;
     m_deviationLabel->Enable(Deviation);
     m_deviationText->Enable(Deviation);
     if (!Deviation)
@@ -340,13 +333,13 @@ void TRXPanel::OnComboBox(wxCommandEvent& Event)
         m_receiver->SetAGC(m_channel, Index);
         break;
     case 6015:
-        m_receiver->SetAMSSideband(m_channel, Selection + 1);
+        m_receiver->SetAMSSideband(m_channel, SelectionToSideband(Selection));
         break;
     case 6016:
-        m_receiver->SetDSBSideband(m_channel, Selection + 1);
+        m_receiver->SetDSBSideband(m_channel, SelectionToSideband(Selection));
         break;
     case 6017:
-        m_receiver->SetISBSideband(m_channel, Selection + 1);
+        m_receiver->SetISBSideband(m_channel, SelectionToSideband(Selection));
         break;
     default:
         break;
@@ -456,7 +449,7 @@ wxBEGIN_EVENT_TABLE(TRXPanel, wxPanel)
     EVT_COMBOBOX(6017, TRXPanel::OnComboBox)
     EVT_TOGGLEBUTTON(6008, TRXPanel::OnToggleButton)
     EVT_TOGGLEBUTTON(6013, TRXPanel::OnToggleButton)
-    EVT_TIMER(6005, TRXPanel::OnTimer)
+    EVT_TIMER(ID_MEASUREMENT_TIMER, TRXPanel::OnTimer)
     EVT_NUMERIC_EDIT_CHANGED(5999, TRXPanel::OnNumericEdit)
     EVT_NUMERIC_EDIT_CHANGED(6002, TRXPanel::OnNumericEdit)
     EVT_NUMERIC_EDIT_CHANGED(6007, TRXPanel::OnNumericEdit)
@@ -467,4 +460,4 @@ wxBEGIN_EVENT_TABLE(TRXPanel, wxPanel)
     EVT_SPECTRUM_TUNE(6001, TRXPanel::OnSpectrumTune)
     EVT_COMMAND_SCROLL(6006, TRXPanel::OnVolumeScroll)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioPlayer.h"
+#include "receiver/ChangeCode.h"
 
 #include <cstdint>
 #include <wx/panel.h>
@@ -43,9 +44,12 @@ public:
     // measurement timer while the receiver is on and connected.
     void UpdateState();
     // Reloads the controls bound to one channel change code.
-    void UpdateChannelSetting(uint32_t Code);
+    void UpdateChannelSetting(TChannelChange Code);
     void UpdateDDC2Span();
     void UpdateDDC2RBWList();
+
+    // The measurement timer.
+    static constexpr int ID_MEASUREMENT_TIMER = 6005;
 
     // Audio spectra cover 0 Hz up to this width.
     static constexpr uint32_t AudioSpectrumWidth = 24000;

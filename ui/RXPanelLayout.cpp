@@ -92,7 +92,8 @@ void TRXPanel::CentreText(wxStaticText* Text)
 TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
     : wxPanel(Parent, wxID_ANY, wxPoint(0, 0), wxSize(100, 100), wxCLIP_CHILDREN | wxNO_BORDER,
               "panel"),
-      m_receiver(Receiver), m_channel(Channel), m_lockShown(false), m_measurementTimer(this, 6005),
+      m_receiver(Receiver), m_channel(Channel), m_lockShown(false),
+      m_measurementTimer(this, ID_MEASUREMENT_TIMER),
       m_modeCount(TReceiver::GetDemodulatorModeCount()), m_squelchShown(false)
 {
     UseCompactControls(this);

@@ -11,20 +11,12 @@
 
 namespace
 {
-enum : uint32_t
-{
-    DEMOD_AM = 1,
-    DEMOD_FM = 2,
-    DEMOD_AMS = 8,
-    DEMOD_DSB = 13
-};
-
 constexpr uint16_t FullScale = 0x7FFF;
 } // namespace
 
 void TRXPanel::OnTimer(wxTimerEvent& Event)
 {
-    if (Event.GetId() == 6005)
+    if (Event.GetId() == ID_MEASUREMENT_TIMER)
         UpdateMeasurements();
 }
 
@@ -60,17 +52,17 @@ void TRXPanel::UpdateMeasurements()
     bool Locked = false;
     switch (Code)
     {
-    case DEMOD_FM:
+    case VESMER_MODE_FM:
         m_deviationText->SetLabel(
             wxString::Format("%.3f kHz", m_receiver->GetFMDeviation(m_channel) * 0.001));
         break;
-    case DEMOD_AMS:
+    case VESMER_MODE_AMS:
         Locked = m_receiver->IsAMSLocked(m_channel);
         [[fallthrough]];
-    case DEMOD_AM:
+    case VESMER_MODE_AM:
         m_amDepthText->SetLabel(wxString::Format("%.0f %%", m_receiver->GetAMDepth(m_channel)));
         break;
-    case DEMOD_DSB:
+    case VESMER_MODE_DSB:
         Locked = m_receiver->IsDSBLocked(m_channel);
         break;
     default:

@@ -16,8 +16,8 @@ namespace
 class TIdleListener : public TReceiverCallback
 {
 public:
-    void OnReceiverChange(uint32_t) override {}
-    void OnChannelChange(uint32_t, uint32_t) override {}
+    void OnReceiverChange(TReceiverChange) override {}
+    void OnChannelChange(uint32_t, TChannelChange) override {}
     void OnDDC1Spectrum(const float* Levels, uint32_t, double, double) override
     {
         benchmark::DoNotOptimize(Levels);

@@ -1,13 +1,13 @@
 #include "tests/fakes/RecordingListener.h"
 
-void TRecordingListener::OnReceiverChange(uint32_t Code)
+void TRecordingListener::OnReceiverChange(TReceiverChange Code)
 {
     Changes.push_back(Receiver(Code));
     if (OnReceiverChangeHook)
         OnReceiverChangeHook(Code);
 }
 
-void TRecordingListener::OnChannelChange(uint32_t Channel_, uint32_t Code)
+void TRecordingListener::OnChannelChange(uint32_t Channel_, TChannelChange Code)
 {
     Changes.push_back(Channel(Channel_, Code));
     if (OnChannelChangeHook)

@@ -22,9 +22,14 @@ public:
         bool operator==(const TChange&) const = default;
     };
     static TChange Receiver(uint32_t Code) { return {-1, Code}; }
+    static TChange Receiver(TReceiverChange Code) { return Receiver(static_cast<uint32_t>(Code)); }
     static TChange Channel(uint32_t Channel, uint32_t Code)
     {
         return {static_cast<int32_t>(Channel), Code};
+    }
+    static TChange Channel(uint32_t Channel_, TChannelChange Code)
+    {
+        return Channel(Channel_, static_cast<uint32_t>(Code));
     }
 
     struct TSpectrum
@@ -39,8 +44,8 @@ public:
     std::vector<TChange> Changes;
     // Run inside the change notifications, after recording, e.g. to call
     // setters the way a window reloading its controls would.
-    std::function<void(uint32_t Code)> OnReceiverChangeHook;
-    std::function<void(uint32_t Channel, uint32_t Code)> OnChannelChangeHook;
+    std::function<void(TReceiverChange Code)> OnReceiverChangeHook;
+    std::function<void(uint32_t Channel, TChannelChange Code)> OnChannelChangeHook;
 
     TSpectrum GetIFSpectrum() const;
     TSpectrum GetDDC1Spectrum() const;
@@ -49,8 +54,8 @@ public:
     // The last audio block; Levels holds the samples, Width is unused.
     TSpectrum GetAudio() const;
 
-    void OnReceiverChange(uint32_t Code) override;
-    void OnChannelChange(uint32_t Channel, uint32_t Code) override;
+    void OnReceiverChange(TReceiverChange Code) override;
+    void OnChannelChange(uint32_t Channel, TChannelChange Code) override;
     void OnDDC1Spectrum(const float* Levels, uint32_t Count, double Width, double Offset) override;
     void OnDDC2Spectrum(uint32_t Channel, const float* Levels, uint32_t Count, double Width,
                         double Offset) override;

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         TChannelCase{"ActiveChannelBeyondLast",
                      [](TReceiver& R) { R.SetActiveChannel(5); },
                      {},
-                     {R(RECEIVER_ACTIVE_CHANNEL)},
+                     {R(TReceiverChange::ActiveChannel)},
                      [](const TReceiver& R) { EXPECT_EQ(R.GetActiveChannel(), 1u); }},
         TChannelCase{
             "ActiveChannelUnchanged", [](TReceiver& R) { R.SetActiveChannel(0); }, {}, {}, {}}),
@@ -333,8 +333,8 @@ TEST_F(ChannelTest, SetFrequencyOutsideTheDDC1Band)
     TakeChanges();
     m_receiver->SetFrequency(1, 20000000);
     EXPECT_EQ(TakeChanges(),
-              (TChanges{R(RECEIVER_DDC1_FREQUENCY), C(1, 3), R(RECEIVER_DDC1_FREQUENCY), C(0, 2),
-                        C(0, 4), C(1, 2), C(1, 4)}));
+              (TChanges{R(TReceiverChange::DDC1Frequency), C(1, 3),
+                        R(TReceiverChange::DDC1Frequency), C(0, 2), C(0, 4), C(1, 2), C(1, 4)}));
     EXPECT_EQ(m_device.GetCalls({"SetDDC1Frequency"}), TCalls{}); // the library placed it
     EXPECT_EQ(m_receiver->GetDDC1Frequency(), 20000000);
     EXPECT_EQ(m_receiver->GetFrequency(1), 20000000);
@@ -345,9 +345,9 @@ TEST_F(ChannelTest, SetFrequencyOutsideTheDDC1Band)
 TEST_F(ChannelTest, ChannelSettersInsideANotification)
 {
     bool Reloading = false;
-    m_listener.OnChannelChangeHook = [&](uint32_t, uint32_t Code)
+    m_listener.OnChannelChangeHook = [&](uint32_t, TChannelChange Code)
     {
-        if (Code != CHANNEL_FLAGS || Reloading)
+        if (Code != TChannelChange::Flags || Reloading)
             return;
         Reloading = true;
         TReceiver& R = *m_receiver;
@@ -372,7 +372,7 @@ TEST_F(ChannelTest, ChannelSettersInsideANotification)
     m_receiver->SetMute(0, true);
     EXPECT_EQ(TakeChanges(), (TChanges{C(0, 16), C(0, 1), C(0, 4), C(0, 3), C(0, 5), C(0, 6),
                                        C(0, 7), C(0, 10), C(0, 15), C(0, 18), C(0, 19), C(0, 20),
-                                       C(0, 21), R(RECEIVER_ACTIVE_CHANNEL), C(0, 16)}));
+                                       C(0, 21), R(TReceiverChange::ActiveChannel), C(0, 16)}));
     EXPECT_TRUE(TakeCalls().empty());
     EXPECT_EQ(m_receiver->GetFrequency(0), 10000000);
     EXPECT_EQ(m_receiver->GetDemodulatorBandwidth(0), 3000u);

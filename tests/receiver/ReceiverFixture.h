@@ -19,6 +19,11 @@ inline TRecordingListener::TChange R(uint32_t Code)
     return TRecordingListener::Receiver(Code);
 }
 
+inline TRecordingListener::TChange R(TReceiverChange Code)
+{
+    return TRecordingListener::Receiver(Code);
+}
+
 inline TRecordingListener::TChange C(uint32_t Channel, uint32_t Code)
 {
     return TRecordingListener::Channel(Channel, Code);

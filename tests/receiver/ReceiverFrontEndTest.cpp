@@ -44,7 +44,8 @@ TEST_P(FrontEndSetterTest, ClampsAppliesAndReports)
         Case.Check(*m_receiver);
 }
 
-const TChanges AllCentresMoved = {R(RECEIVER_DDC1_FREQUENCY), C(0, 2), C(0, 4), C(1, 2), C(1, 4)};
+const TChanges AllCentresMoved = {R(TReceiverChange::DDC1Frequency), C(0, 2), C(0, 4), C(1, 2),
+                                  C(1, 4)};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrontEndSetterTest,
@@ -52,18 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
         TSetterCase{"AttenuatorAbove7",
                     [](TReceiver& R) { R.SetAttenuator(9); },
                     Join({"SetAttenuator(21)"}, CompensationRefresh),
-                    {R(RECEIVER_ATTENUATOR)},
+                    {R(TReceiverChange::Attenuator)},
                     [](const TReceiver& R) { EXPECT_EQ(R.GetAttenuator(), 7u); }},
         TSetterCase{"AttenuatorUnchanged", [](TReceiver& R) { R.SetAttenuator(0); }, {}, {}, {}},
         TSetterCase{"Preamp",
                     [](TReceiver& R) { R.SetPreamp(true); },
                     Join({"SetPreamp(1)"}, CompensationRefresh),
-                    {R(RECEIVER_PREAMP)},
+                    {R(TReceiverChange::Preamp)},
                     [](const TReceiver& R) { EXPECT_TRUE(R.GetPreamp()); }},
         TSetterCase{"PreselectorsCrossing",
                     [](TReceiver& R) { R.SetPreselectors(14, 0); },
                     {"SetPreselectors(21600000,23400000)"},
-                    {R(RECEIVER_PRESELECTORS)},
+                    {R(TReceiverChange::Preselectors)},
                     [](const TReceiver& R)
                     {
                         uint32_t Low, High;
@@ -74,23 +75,23 @@ INSTANTIATE_TEST_SUITE_P(
         TSetterCase{"PreselectorsUnchangedStillApplied",
                     [](TReceiver& R) { R.SetPreselectors(0, 14); },
                     {"SetPreselectors(0,50000000)"},
-                    {R(RECEIVER_PRESELECTORS)},
+                    {R(TReceiverChange::Preselectors)},
                     {}},
         TSetterCase{"PreselectorsAbove14",
                     [](TReceiver& R) { R.SetPreselectors(20, 20); },
                     {"SetPreselectors(21600000,50000000)"},
-                    {R(RECEIVER_PRESELECTORS)},
+                    {R(TReceiverChange::Preselectors)},
                     {}},
         TSetterCase{"IFRBWAbove5",
                     [](TReceiver& R) { R.SetIFRBW(9); },
                     {"GetSpectrumCompensation(25000000,50000000,32768)"},
-                    {R(RECEIVER_IF_RBW)},
+                    {R(TReceiverChange::IFRBW)},
                     [](const TReceiver& R) { EXPECT_EQ(R.GetIFRBW(), 5u); }},
         TSetterCase{"IFRBWUnchanged", [](TReceiver& R) { R.SetIFRBW(3); }, {}, {}, {}},
         TSetterCase{"DDC1RBWAbove5",
                     [](TReceiver& R) { R.SetDDC1RBW(6); },
                     {"GetSpectrumCompensation(10000000,2000000,32768)"},
-                    {R(RECEIVER_DDC1_RBW)},
+                    {R(TReceiverChange::DDC1RBW)},
                     [](const TReceiver& R) { EXPECT_EQ(R.GetDDC1RBW(), 5u); }},
         TSetterCase{"DDC1FrequencyBelowRange",
                     [](TReceiver& R) { R.SetDDC1Frequency(0); },
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TReceiver& R) { R.SetDDC1Type(9); },
                     {"StopDDC1", "SetDDC1(2)", "GetDDCInfo(2)",
                      "GetSpectrumCompensation(10000000,4000000,1024)", "GetDDC2"},
-                    {R(RECEIVER_DDC1_TYPE), R(RECEIVER_DDC1_RBWS)},
+                    {R(TReceiverChange::DDC1Type), R(TReceiverChange::DDC1RBWs)},
                     [](const TReceiver& R)
                     {
                         EXPECT_EQ(R.GetDDC1Type(), 2u);
@@ -140,7 +141,7 @@ TEST_F(ReceiverTest, RefusedDDC1FrequencyOnlyRepeatsItsCode)
     // 0 clamps to the stored 800,000: the display must show it again.
     m_receiver->SetDDC1Frequency(0);
     EXPECT_TRUE(TakeCalls().empty());
-    EXPECT_EQ(TakeChanges(), (TChanges{R(RECEIVER_DDC1_FREQUENCY)}));
+    EXPECT_EQ(TakeChanges(), (TChanges{R(TReceiverChange::DDC1Frequency)}));
     EXPECT_EQ(m_receiver->GetDDC1Frequency(), 800000);
 }
 
@@ -163,9 +164,9 @@ TEST_F(ReceiverTest, RBWTables)
 TEST_F(ReceiverTest, SettersDoNotActInsideANotification)
 {
     // A listener reloading its controls calls the setters back.
-    m_listener.OnReceiverChangeHook = [this](uint32_t Code)
+    m_listener.OnReceiverChangeHook = [this](TReceiverChange Code)
     {
-        if (Code != RECEIVER_ATTENUATOR)
+        if (Code != TReceiverChange::Attenuator)
             return;
         m_receiver->SetAttenuator(2);
         m_receiver->SetPreamp(true);
@@ -178,8 +179,9 @@ TEST_F(ReceiverTest, SettersDoNotActInsideANotification)
         m_receiver->SetActiveChannel(1);
     };
     m_receiver->SetAttenuator(1);
-    EXPECT_EQ(TakeChanges(), (TChanges{R(RECEIVER_ATTENUATOR), R(RECEIVER_DDC1_FREQUENCY),
-                                       R(RECEIVER_ACTIVE_CHANNEL)}));
+    EXPECT_EQ(TakeChanges(),
+              (TChanges{R(TReceiverChange::Attenuator), R(TReceiverChange::DDC1Frequency),
+                        R(TReceiverChange::ActiveChannel)}));
     EXPECT_EQ(TakeCalls(), Join({"SetAttenuator(3)"}, CompensationRefresh));
     EXPECT_EQ(m_receiver->GetAttenuator(), 1u);
     EXPECT_FALSE(m_receiver->GetPreamp());
@@ -220,14 +222,14 @@ TEST_F(DDCTypeTest, NarrowerDDC1MovesItsFrequencyAndTheChannels)
     EXPECT_EQ(m_receiver->GetDDC1Frequency(), 1600000);
     EXPECT_EQ(m_device.DDC1Frequency, 1600000);
     EXPECT_EQ(TakeChanges(),
-              (TChanges{R(RECEIVER_DDC1_TYPE), R(RECEIVER_DDC1_RBWS), R(RECEIVER_DDC1_FREQUENCY),
-                        C(0, 2), C(0, 4), C(1, 2), C(1, 4)}));
+              (TChanges{R(TReceiverChange::DDC1Type), R(TReceiverChange::DDC1RBWs),
+                        R(TReceiverChange::DDC1Frequency), C(0, 2), C(0, 4), C(1, 2), C(1, 4)}));
 
     // A DDC1 as narrow as DDC2 leaves it no room: channel 1 comes to the centre.
     m_receiver->SetDDC1Type(0);
     EXPECT_EQ(m_receiver->GetDDC2Frequency(1), 0);
-    EXPECT_EQ(TakeChanges(),
-              (TChanges{R(RECEIVER_DDC1_TYPE), R(RECEIVER_DDC1_RBWS), C(1, 1), C(1, 2), C(1, 4)}));
+    EXPECT_EQ(TakeChanges(), (TChanges{R(TReceiverChange::DDC1Type), R(TReceiverChange::DDC1RBWs),
+                                       C(1, 1), C(1, 2), C(1, 4)}));
 }
 
 TEST_F(DDCTypeTest, NewDDC2TypeBringsEveryChannelBackIntoRange)
@@ -235,9 +237,9 @@ TEST_F(DDCTypeTest, NewDDC2TypeBringsEveryChannelBackIntoRange)
     m_device.DDC2TypeForDDC1[0] = 3;
     m_receiver->SetDDC1Type(0);
     // DDC1 24 kHz and DDC2 12 kHz wide: DDC2 may move 6 kHz either way.
-    EXPECT_EQ(TakeChanges(), (TChanges{R(RECEIVER_DDC1_TYPE), R(RECEIVER_DDC1_RBWS),
-                                       R(RECEIVER_DDC2_TYPE), R(RECEIVER_DDC2_RBWS), C(0, 3),
-                                       C(0, 4), C(1, 1), C(1, 2), C(1, 4), C(1, 5)}));
+    EXPECT_EQ(TakeChanges(), (TChanges{R(TReceiverChange::DDC1Type), R(TReceiverChange::DDC1RBWs),
+                                       R(TReceiverChange::DDC2Type), R(TReceiverChange::DDC2RBWs),
+                                       C(0, 3), C(0, 4), C(1, 1), C(1, 2), C(1, 4), C(1, 5)}));
     VesmerDDCInfo Info;
     EXPECT_EQ(m_receiver->GetDDC2Info(&Info)->Bandwidth, 12000u);
     EXPECT_EQ(m_receiver->GetDemodulatorOffset(0), 1000);

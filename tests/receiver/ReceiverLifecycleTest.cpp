@@ -126,7 +126,7 @@ TEST(ReceiverOpenTest, FailuresAndReopening)
     EXPECT_TRUE(Listener.Changes.empty()); // opening sends nothing
     Receiver->SetAttenuator(1);
     EXPECT_EQ(Receiver->GetAttenuator(), 1u);
-    EXPECT_EQ(Listener.Changes, (TChanges{R(RECEIVER_ATTENUATOR)}));
+    EXPECT_EQ(Listener.Changes, (TChanges{R(TReceiverChange::Attenuator)}));
 
     // Close releases once; a second Close does nothing.
     Device.ClearCalls();
@@ -158,7 +158,7 @@ TEST(ReceiverOpenTest, SettersOfAClosedReceiverChangeNothing)
     EXPECT_TRUE(Listener.Changes.empty());
     // Only the DDC1 frequency answers, so that a display can revert.
     Receiver->SetDDC1Frequency(7000000);
-    EXPECT_EQ(Listener.Changes, (TChanges{R(RECEIVER_DDC1_FREQUENCY)}));
+    EXPECT_EQ(Listener.Changes, (TChanges{R(TReceiverChange::DDC1Frequency)}));
     EXPECT_EQ(Receiver->GetDDC1Frequency(), 0);
 }
 
@@ -169,7 +169,7 @@ TEST_F(ReceiverTest, PowerStartsAndStopsTheStreams)
     EXPECT_EQ(TakeCalls(),
               (TCalls{"SetPower(1)", "StartIF(50)", "StartDDC1(100032)", "StartDDC2(0,1600)",
                       "StartAudio(0,2432)", "StartDDC2(1,1600)", "StartAudio(1,2432)"}));
-    EXPECT_EQ(TakeChanges(), (TChanges{R(RECEIVER_POWER)}));
+    EXPECT_EQ(TakeChanges(), (TChanges{R(TReceiverChange::Power)}));
 
     m_receiver->SetPower(true); // unchanged
     EXPECT_TRUE(TakeCalls().empty());
@@ -179,15 +179,15 @@ TEST_F(ReceiverTest, PowerStartsAndStopsTheStreams)
     m_device.SetPowerResult = false;
     m_receiver->SetPower(false);
     EXPECT_TRUE(m_receiver->IsPowered());
-    EXPECT_EQ(TakeCalls(), (TCalls{"StopDDC1", "StopIF", "SetPower(0)", "StartIF(50)",
-                                   "StartDDC1(100032)"}));
+    EXPECT_EQ(TakeCalls(),
+              (TCalls{"StopDDC1", "StopIF", "SetPower(0)", "StartIF(50)", "StartDDC1(100032)"}));
     EXPECT_TRUE(TakeChanges().empty());
 
     m_device.SetPowerResult = true;
     m_receiver->SetPower(false);
     EXPECT_FALSE(m_receiver->IsPowered());
     EXPECT_EQ(TakeCalls(), (TCalls{"StopDDC1", "StopIF", "SetPower(0)"}));
-    EXPECT_EQ(TakeChanges(), (TChanges{R(RECEIVER_POWER)}));
+    EXPECT_EQ(TakeChanges(), (TChanges{R(TReceiverChange::Power)}));
 }
 
 TEST_F(ReceiverTest, CheckPowerNoticesAReceiverThatSwitchedItselfOff)
@@ -208,7 +208,7 @@ TEST_F(ReceiverTest, CheckPowerNoticesAReceiverThatSwitchedItselfOff)
     EXPECT_EQ(m_receiver->GetADCLevel(), 0u);
     // Its streams are not stopped by the program.
     EXPECT_EQ(TakeCalls(), (TCalls{"GetPower", "GetPower"}));
-    EXPECT_EQ(TakeChanges(), (TChanges{R(RECEIVER_POWER)}));
+    EXPECT_EQ(TakeChanges(), (TChanges{R(TReceiverChange::Power)}));
 }
 
 TEST_F(ReceiverTest, IsConnectedAsksTheDevice)

@@ -24,8 +24,8 @@ class TCountingListener final : public TReceiverCallback
 public:
     std::atomic<uint64_t> Blocks{0};
 
-    void OnReceiverChange(uint32_t) override {}
-    void OnChannelChange(uint32_t, uint32_t) override {}
+    void OnReceiverChange(TReceiverChange) override {}
+    void OnChannelChange(uint32_t, TChannelChange) override {}
     void OnDDC1Spectrum(const float*, uint32_t, double, double) override { Blocks++; }
     void OnDDC2Spectrum(uint32_t, const float*, uint32_t, double, double) override { Blocks++; }
     void OnAudioSpectrum(uint32_t, const float*, uint32_t, uint32_t) override { Blocks++; }

@@ -86,8 +86,8 @@ public:
     std::atomic<uint64_t> WrongAudioSize{0};
     TSpectrumCopy IF, DDC1, DDC2[8], Audio[8];
 
-    void OnReceiverChange(uint32_t) override {}
-    void OnChannelChange(uint32_t, uint32_t) override {}
+    void OnReceiverChange(TReceiverChange) override {}
+    void OnChannelChange(uint32_t, TChannelChange) override {}
 
     void OnIFSpectrum(const float* Levels, uint32_t Count, double Width, double Offset) override
     {

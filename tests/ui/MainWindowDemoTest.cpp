@@ -39,8 +39,8 @@ class TAudioTap : public TReceiverCallback
 public:
     explicit TAudioTap(TMainWindow* Window) : m_window(Window) {}
 
-    void OnReceiverChange(uint32_t Code) override { m_window->OnReceiverChange(Code); }
-    void OnChannelChange(uint32_t Channel, uint32_t Code) override
+    void OnReceiverChange(TReceiverChange Code) override { m_window->OnReceiverChange(Code); }
+    void OnChannelChange(uint32_t Channel, TChannelChange Code) override
     {
         m_window->OnChannelChange(Channel, Code);
     }

@@ -450,7 +450,7 @@ TEST_F(MainWindowTest, UnknownChangeCodesChangeNothing)
     m_device.ClearCalls();
     for (uint32_t Code : {10u, 13u, 14u, 99u, 0xFFFFFFFFu})
     {
-        m_window->OnReceiverChange(Code);
+        m_window->OnReceiverChange(static_cast<TReceiverChange>(Code));
         PumpEvents();
         EXPECT_EQ(Snapshot(m_window), Before) << Code;
     }

@@ -261,7 +261,7 @@ TEST_F(RXPanelBehaviour, ClampedRequestsShowWhatTheReceiverHolds)
     // Loading the value the edit already shows sends nothing.
     m_device.ClearCalls();
     m_listener.Changes.clear();
-    m_panel->UpdateChannelSetting(CHANNEL_FREQUENCY);
+    m_panel->UpdateChannelSetting(TChannelChange::Frequency);
     EXPECT_TRUE(m_device.GetCalls().empty());
     EXPECT_TRUE(m_listener.Changes.empty());
 }

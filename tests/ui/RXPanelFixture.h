@@ -92,7 +92,7 @@ protected:
         m_panel->SetSize(0, 0, 748, 520);
         m_probe = TRXPanelProbe(m_panel);
         m_panel->InitControls();
-        m_listener.OnChannelChangeHook = [this](uint32_t Channel, uint32_t Code)
+        m_listener.OnChannelChangeHook = [this](uint32_t Channel, TChannelChange Code)
         {
             if (Channel == 0 && m_panel != nullptr)
                 m_panel->UpdateChannelSetting(Code);

@@ -152,7 +152,7 @@ TEST_F(RXPanelMeasurements, SquelchSilencesBelowTheThresholdUntilSwitchedOff)
     EXPECT_FALSE(m_panel->IsSquelchShown());
     EXPECT_TRUE(m_probe.squelchText()->GetLabel().empty());
     EXPECT_EQ(m_listener.Changes, (std::vector<TRecordingListener::TChange>{
-                                      TRecordingListener::Channel(0, CHANNEL_FLAGS)}));
+                                      TRecordingListener::Channel(0, TChannelChange::Flags)}));
     std::fill(std::begin(Samples), std::end(Samples), 0.5f);
     m_receiver->AudioStreamCallback(nullptr, 0, nullptr, Samples, 16);
     EXPECT_NE(m_listener.GetAudio().Levels, std::vector<float>(16, 0.0f));

@@ -33,8 +33,8 @@ class TForwarder : public TReceiverCallback
 public:
     TRXPanel* Panel = nullptr;
 
-    void OnReceiverChange(uint32_t) override {}
-    void OnChannelChange(uint32_t Channel, uint32_t Code) override
+    void OnReceiverChange(TReceiverChange) override {}
+    void OnChannelChange(uint32_t Channel, TChannelChange Code) override
     {
         if (Channel == 0)
             Panel->UpdateChannelSetting(Code);

@@ -34,8 +34,8 @@ public:
         std::vector<double> Carriers; // the carrier's power in each, newest last
     };
 
-    void OnReceiverChange(uint32_t) override {}
-    void OnChannelChange(uint32_t, uint32_t) override {}
+    void OnReceiverChange(TReceiverChange) override {}
+    void OnChannelChange(uint32_t, TChannelChange) override {}
     void OnDDC1Spectrum(const float* Levels, uint32_t Count, double, double) override
     {
         Keep(Ddc1, Levels, Count);
