@@ -6,7 +6,8 @@
 // its layout and sizes below it: the frame grows by the bar's height.
 //
 // File ends with Quit; commands that open or write files go above it
-// (InsertFileItem).
+// (InsertFileItem). View holds what is shown on demand: the waterfalls and
+// how they look.
 class TMainMenu : public wxMenuBar
 {
 public:
@@ -15,6 +16,14 @@ public:
     {
         ID_QUIT = wxID_EXIT,
         ID_FIRST = wxID_HIGHEST + 500,
+        ID_DDC1_WATERFALL = ID_FIRST,
+        ID_DDC2_WATERFALL,
+        ID_IF_WATERFALL,
+        ID_WATERFALL_AUTO_RANGE,
+        ID_WATERFALL_RANGE,
+        // One per colour map, in the order of TWaterfallColours.
+        ID_WATERFALL_COLOURS,
+        ID_WATERFALL_COLOURS_LAST = ID_WATERFALL_COLOURS + 9,
         // Ids from here on are free for the items other parts of the window add.
         ID_NEXT_FREE = ID_FIRST + 50
     };
@@ -22,10 +31,12 @@ public:
     TMainMenu();
 
     wxMenu* GetFileMenu() const { return m_fileMenu; }
+    wxMenu* GetViewMenu() const { return m_viewMenu; }
     // Adds a command to File above the separator that keeps Quit apart.
     wxMenuItem* InsertFileItem(int Id, const wxString& Text, const wxString& Help = wxString());
 
 private:
     wxMenu* m_fileMenu;
+    wxMenu* m_viewMenu;
     size_t m_fileItemCount;
 };

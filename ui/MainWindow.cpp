@@ -9,6 +9,7 @@
 #include "ui/MainMenu.h"
 #include "ui/RXPanel.h"
 #include "ui/Spectrum.h"
+#include "ui/Waterfall.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,8 +62,9 @@ wxStaticText* CreateLabel(wxWindow* Parent, const wxString& Text)
 TMainWindow::TMainWindow(TReceiver* Receiver)
     : wxFrame(nullptr, -1, "Vesmer SDK Demo", wxDefaultPosition, wxSize(900, 800),
               wxDEFAULT_FRAME_STYLE, "frame"),
-      m_receiver(Receiver), m_menu(nullptr), m_shownPanel(nullptr), m_powerTimer(this, ID_POWER_TIMER),
-      m_connectionTimer(this, ID_CONNECTION_TIMER), m_startTimer(this, ID_START_TIMER)
+      m_receiver(Receiver), m_menu(nullptr), m_shownPanel(nullptr),
+      m_powerTimer(this, ID_POWER_TIMER), m_connectionTimer(this, ID_CONNECTION_TIMER),
+      m_startTimer(this, ID_START_TIMER)
 {
     std::memcpy(&m_deviceInfo, &m_receiver->GetDeviceInfo(), sizeof(m_deviceInfo));
 
@@ -133,6 +135,10 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     m_ddc1Spectrum->SetBandMode(SPECTRUM_BAND_CENTRED, true);
     m_ddc1Spectrum->SetCaption("DDC1 spectrum");
     m_ddc1Sizer->Add(m_ddc1Spectrum, 1, wxEXPAND, 0);
+    m_ddc1Waterfall =
+        new TWaterfall(this, wxID_ANY, m_ddc1Spectrum, wxSize(100, TWaterfall::DefaultHeight));
+    m_ddc1Waterfall->Hide();
+    m_ddc1Sizer->Add(m_ddc1Waterfall, 0, wxEXPAND, 0);
 
     m_mainSizer->Add(m_ifRowSizer, 0, wxEXPAND | wxALL, 4);
     m_ifRbwLabel = CreateLabel(this, "RBW");
@@ -146,6 +152,10 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     m_ifSpectrum->SetCaption("IF spectrum");
     m_ifSpectrum->SetMinLevel(-140);
     m_mainSizer->Add(m_ifSpectrum, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    m_ifWaterfall =
+        new TWaterfall(this, wxID_ANY, m_ifSpectrum, wxSize(100, TWaterfall::DefaultHeight));
+    m_ifWaterfall->Hide();
+    m_mainSizer->Add(m_ifWaterfall, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
 
     // The row sits at the bottom anyway: it is the last item and the panel
     // above it takes all spare height.
@@ -183,7 +193,7 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     // designed size and the frame grows instead.
     m_menu = new TMainMenu;
     SetMenuBar(m_menu);
-    SetClientSize(748, 750);
+    SetClientSize(DesignedClientSize);
     SetMinSize(GetSize());
 
     // Only now that every control exists may notifications and data arrive.

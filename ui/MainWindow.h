@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -14,6 +15,8 @@ class TReceiver;
 class TRXPanel;
 class TSpectrum;
 class TSpectrumTuneEvent;
+class TWaterfall;
+enum class TWaterfallColours;
 class wxBoxSizer;
 class wxComboBox;
 class wxStaticText;
@@ -56,6 +59,9 @@ public:
         ID_RX_BUTTON = wxID_HIGHEST + 100 // 6099
     };
 
+    // The client area as designed, with nothing shown on demand.
+    static inline const wxSize DesignedClientSize{748, 750};
+
     explicit TMainWindow(TReceiver* Receiver);
     ~TMainWindow() override;
 
@@ -70,6 +76,16 @@ public:
 
     // Other parts of the window add their commands to it.
     TMainMenu* GetMainMenu() const { return m_menu; }
+
+    // The waterfalls a View menu item shows (the DDC2 item: every channel's);
+    // showing or hiding them grows or shrinks the frame by their height, so
+    // the rest of the window keeps its size.
+    std::vector<TWaterfall*> GetWaterfalls(int MenuId) const;
+    void ShowWaterfalls(int MenuId, bool Show);
+    bool AreWaterfallsShown(int MenuId) const;
+    // For every waterfall alike.
+    void SetWaterfallColours(TWaterfallColours Colours);
+    void SetWaterfallRange(bool Automatic, int32_t Low, int32_t High);
 
     // Receiver notifications, on the user-interface thread.
     void OnReceiverChange(TReceiverChange Code) override;
@@ -112,6 +128,7 @@ private:
     void OnSpectrumTune(TSpectrumTuneEvent& Event);
     void OnTimer(wxTimerEvent& Event);
     void OnQuit(wxCommandEvent& Event);
+    void OnViewMenu(wxCommandEvent& Event);
 
     TReceiver* m_receiver;
     TMainMenu* m_menu;
@@ -134,6 +151,8 @@ private:
     wxBoxSizer* m_ddc1Sizer;
     wxBoxSizer* m_ddc1RowSizer;
     TSpectrum* m_ddc1Spectrum;
+    TWaterfall* m_ddc1Waterfall;
+    TWaterfall* m_ifWaterfall;
     wxStaticText* m_ddc1TypeLabel;
     wxComboBox* m_ddc1TypeCombo;
     wxStaticText* m_ddc1RbwLabel;

@@ -26,10 +26,12 @@ wxBEGIN_EVENT_TABLE(TMainWindow, wxFrame)
     EVT_TIMER(TMainWindow::ID_CONNECTION_TIMER, TMainWindow::OnTimer)
     EVT_TIMER(TMainWindow::ID_START_TIMER, TMainWindow::OnTimer)
     EVT_MENU(TMainMenu::ID_QUIT, TMainWindow::OnQuit)
+    EVT_MENU_RANGE(TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_WATERFALL_COLOURS_LAST,
+                   TMainWindow::OnViewMenu)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-void TMainWindow::SwitchPower(bool Power)
+    void TMainWindow::SwitchPower(bool Power)
 {
     wxBusyCursor Busy;
     m_powerButton->SetValue(Power);

@@ -5,6 +5,7 @@
 #include "receiver/Receiver.h"
 #include "ui/RXPanel.h"
 #include "ui/Spectrum.h"
+#include "ui/Waterfall.h"
 
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
@@ -97,6 +98,7 @@ void TMainWindow::OnChannelChange(uint32_t Channel, TChannelChange Code)
 void TMainWindow::OnDDC1Spectrum(const float* Levels, uint32_t Count, double Width, double Offset)
 {
     m_ddc1Spectrum->SetData(Levels, Count, Width, Offset);
+    m_ddc1Waterfall->SetData(Levels, Count, Width, Offset);
 }
 
 void TMainWindow::OnDDC2Spectrum(uint32_t Channel, const float* Levels, uint32_t Count,
@@ -114,6 +116,7 @@ void TMainWindow::OnAudioSpectrum(uint32_t Channel, const float* Levels, uint32_
 void TMainWindow::OnIFSpectrum(const float* Levels, uint32_t Count, double Width, double Offset)
 {
     m_ifSpectrum->SetData(Levels, Count, Width, Offset);
+    m_ifWaterfall->SetData(Levels, Count, Width, Offset);
 }
 
 void TMainWindow::OnAudio(uint32_t Channel, const float* Samples, uint32_t Count)
@@ -155,6 +158,8 @@ void TMainWindow::UpdatePowerState()
     {
         m_ddc1Spectrum->Clear();
         m_ifSpectrum->Clear();
+        m_ddc1Waterfall->Clear();
+        m_ifWaterfall->Clear();
     }
 }
 

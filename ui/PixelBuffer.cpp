@@ -95,6 +95,23 @@ void TPixelBuffer::Show(wxDC& Dc)
     cairo_restore(Cairo);
 }
 
+void TPixelBuffer::ShowPart(wxDC& Dc, const wxRect& Source, const wxPoint& At)
+{
+    wxGraphicsContext* Context = Dc.GetGraphicsContext();
+    if (!IsOk() || Context == nullptr || Source.IsEmpty())
+        return;
+    cairo_t* Cairo = static_cast<cairo_t*>(Context->GetNativeContext());
+    if (Cairo == nullptr)
+        return;
+    cairo_surface_mark_dirty(m_surface.get());
+    cairo_save(Cairo);
+    cairo_rectangle(Cairo, At.x, At.y, Source.width, Source.height);
+    cairo_clip(Cairo);
+    cairo_set_source_surface(Cairo, m_surface.get(), At.x - Source.x, At.y - Source.y);
+    cairo_paint(Cairo);
+    cairo_restore(Cairo);
+}
+
 uint32_t TPixelBuffer::ToPixel(const wxColour& Colour)
 {
     return (static_cast<uint32_t>(Colour.Red()) << 16) |

@@ -39,6 +39,8 @@ public:
     // the toolkit's cairo context (as every window and bitmap context does on
     // GTK 3). Call after writing pixels through GetRow.
     void Show(wxDC& Dc);
+    // Shows the part Source of the buffer with its top-left corner at At.
+    void ShowPart(wxDC& Dc, const wxRect& Source, const wxPoint& At);
 
     static uint32_t ToPixel(const wxColour& Colour);
 

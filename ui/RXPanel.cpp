@@ -8,6 +8,7 @@
 #include "ui/FrequencyEdit.h"
 #include "ui/IntEdit.h"
 #include "ui/Spectrum.h"
+#include "ui/Waterfall.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -121,6 +122,7 @@ void TRXPanel::UpdateState()
     {
         m_ddc2Spectrum->Clear();
         m_audioSpectrum->Clear();
+        m_ddc2Waterfall->Clear();
     }
 }
 
@@ -432,6 +434,7 @@ void TRXPanel::OnModeButton(wxCommandEvent& Event)
 void TRXPanel::SetDDC2Spectrum(const float* Levels, uint32_t Count, double Width, double Offset)
 {
     m_ddc2Spectrum->SetData(Levels, Count, Width, Offset);
+    m_ddc2Waterfall->SetData(Levels, Count, Width, Offset);
 }
 
 void TRXPanel::SetAudioSpectrum(const float* Levels, uint32_t Count, uint32_t Width)

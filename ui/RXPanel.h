@@ -9,6 +9,7 @@
 
 class TReceiver;
 class TSpectrum;
+class TWaterfall;
 class TSpectrumTuneEvent;
 class TFrequencyEdit;
 class TIntEdit;
@@ -67,6 +68,8 @@ public:
     unsigned GetChannel() const { return m_channel; }
     TSpectrum* GetDDC2Spectrum() const { return m_ddc2Spectrum; }
     TSpectrum* GetAudioSpectrum() const { return m_audioSpectrum; }
+    // Under the DDC2 spectrum; hidden until the user asks for it.
+    TWaterfall* GetDDC2Waterfall() const { return m_ddc2Waterfall; }
     TFrequencyEdit* GetFrequencyEdit() const { return m_frequencyEdit; }
     wxToggleButton* GetModeButton(unsigned Index) const;
     unsigned GetModeCount() const { return m_modeCount; }
@@ -107,6 +110,7 @@ private:
     wxToggleButton** m_modeButtons;
     TSpectrum* m_ddc2Spectrum;
     TSpectrum* m_audioSpectrum;
+    TWaterfall* m_ddc2Waterfall;
     wxStaticText* m_demBWLabel;
     TFrequencyEdit* m_demBWEdit;
     wxStaticText* m_ddc2RBWLabel;

@@ -8,6 +8,7 @@
 #include "ui/FrequencyEdit.h"
 #include "ui/IntEdit.h"
 #include "ui/Spectrum.h"
+#include "ui/Waterfall.h"
 
 #include <algorithm>
 #include <wx/combobox.h>
@@ -306,6 +307,11 @@ TRXPanel::TRXPanel(wxWindow* Parent, TReceiver* Receiver, unsigned Channel)
     m_ddc2Spectrum->SetBandMode(SPECTRUM_BAND_CENTRED, true);
     m_ddc2Spectrum->SetCaption(wxString::Format("DDC2 spectrum / Channel %u", m_channel));
     m_leftColumnSizer->Add(m_ddc2Spectrum, 1, wxEXPAND, 0);
+    // Shown on demand, when the main window grows to make room for it.
+    m_ddc2Waterfall =
+        new TWaterfall(this, wxID_ANY, m_ddc2Spectrum, wxSize(100, TWaterfall::DefaultHeight));
+    m_ddc2Waterfall->Hide();
+    m_leftColumnSizer->Add(m_ddc2Waterfall, 0, wxEXPAND, 0);
 
     // Right column: audio RBW and the squelch indicator over the audio
     // spectrum.

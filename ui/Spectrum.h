@@ -71,10 +71,12 @@ public:
     int GetPointCount() const { return m_pointsValid ? m_pointCount : 0; }
     const wxPoint* GetPoints() const { return m_points.get(); }
 
+    // Tunes as a click at Point does; the waterfall below tunes through it.
+    void TuneAt(const wxPoint& Point);
+
 private:
     void UpdateLayout();
     void UpdatePoints();
-    void TuneAt(const wxPoint& Point);
 
     void UpdateBackground();
     void DrawBackground(wxDC& Dc);

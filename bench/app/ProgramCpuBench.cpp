@@ -6,10 +6,13 @@
 // Reports user + system seconds per second of the process and of the GUI
 // thread, read from /proc, and the busiest other threads. It needs a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/app/bench_program_cpu [--seconds=N]
+//       [--waterfalls]
+// --waterfalls shows the DDC1 and DDC2 waterfalls from the start.
 // Other arguments (those make bench gives every benchmark) are ignored.
 #include "app/AppFont.h"
 #include "app/LoadReceiverApi.h"
 #include "receiver/Receiver.h"
+#include "ui/MainMenu.h"
 #include "ui/MainWindow.h"
 
 #include <algorithm>
@@ -122,7 +125,7 @@ void Report(const char* Name, const TSample& From, const TSample& To)
 class TBenchApp : public wxApp
 {
 public:
-    explicit TBenchApp(int Seconds) : m_seconds(Seconds) {}
+    TBenchApp(int Seconds, bool Waterfalls) : m_seconds(Seconds), m_waterfalls(Waterfalls) {}
 
     bool OnInit() override
     {
@@ -139,6 +142,12 @@ public:
         }
         m_window = new TMainWindow(m_receiver);
         m_window->Show(true);
+        if (m_waterfalls)
+        {
+            m_window->ShowWaterfalls(TMainMenu::ID_DDC1_WATERFALL, true);
+            m_window->ShowWaterfalls(TMainMenu::ID_DDC2_WATERFALL, true);
+            std::printf("DDC1 and DDC2 waterfalls shown\n");
+        }
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
         // Powered 200 ms after the window appears; a second more to settle.
         m_timer.StartOnce(1500);
@@ -205,6 +214,7 @@ private:
     }
 
     int m_seconds;
+    bool m_waterfalls;
     TReceiver* m_receiver = nullptr;
     TMainWindow* m_window = nullptr;
     wxTimer m_timer;
@@ -218,9 +228,12 @@ private:
 int main(int argc, char** argv)
 {
     int Seconds = 30;
+    bool Waterfalls = false;
     for (int I = 1; I < argc; ++I)
         if (std::strncmp(argv[I], "--seconds=", 10) == 0)
             Seconds = std::max(1, std::atoi(argv[I] + 10));
+        else if (std::strcmp(argv[I], "--waterfalls") == 0)
+            Waterfalls = true;
     // The sound goes to ALSA's null device, whatever the machine has (a machine
     // without a sound card has no default output at all).
     char AlsaConfig[] = "/tmp/bench_program_cpu_XXXXXX";
@@ -236,7 +249,7 @@ int main(int argc, char** argv)
     }
     // The toolkit sees no arguments: the program takes none.
     int ToolkitArgc = 1;
-    wxApp::SetInstance(new TBenchApp(Seconds));
+    wxApp::SetInstance(new TBenchApp(Seconds, Waterfalls));
     const int Result = wxEntry(ToolkitArgc, argv);
     if (AlsaFile >= 0)
         unlink(AlsaConfig);

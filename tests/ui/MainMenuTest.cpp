@@ -1,14 +1,15 @@
 // The menu bar above the main window: its commands, and the window below it
 // exactly as designed.
-#include "tests/ui/MainWindowFixture.h"
 #include "ui/MainMenu.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/Waterfall.h"
 
 #include <wx/menu.h>
 
 namespace
 {
 
-// Every window inside the frame, with its rectangle in the frame's client
+// Every shown window inside the frame, with its rectangle in the frame's client
 // coordinates, in creation order.
 std::vector<wxRect> DescendantRects(wxWindow* Frame)
 {
@@ -17,7 +18,7 @@ std::vector<wxRect> DescendantRects(wxWindow* Frame)
     {
         for (wxWindow* Child : Parent->GetChildren())
         {
-            if (Child->IsTopLevel() || dynamic_cast<wxMenuBar*>(Child))
+            if (Child->IsTopLevel() || !Child->IsShown() || dynamic_cast<wxMenuBar*>(Child))
                 continue;
             const wxPoint At = Frame->ScreenToClient(Child->GetScreenPosition());
             Rects.push_back(wxRect(At, Child->GetSize()));
@@ -62,7 +63,6 @@ TEST_F(MainWindowTest, MenuBarLeavesTheWindowBelowAsDesigned)
     ASSERT_EQ(WithImage.GetSize(), WithoutImage.GetSize());
     const size_t Bytes = static_cast<size_t>(WithImage.GetWidth()) * WithImage.GetHeight() * 3;
     EXPECT_EQ(memcmp(WithImage.GetData(), WithoutImage.GetData(), Bytes), 0);
-
 }
 
 TEST_F(MainWindowTest, FileMenuQuitsAndTakesMoreCommandsAboveQuit)
@@ -81,4 +81,47 @@ TEST_F(MainWindowTest, FileMenuQuitsAndTakesMoreCommandsAboveQuit)
     wxCommandEvent Quit(wxEVT_MENU, TMainMenu::ID_QUIT);
     m_window->GetEventHandler()->ProcessEvent(Quit);
     EXPECT_TRUE(PumpUntil([&] { return !m_window; }, 2000));
+}
+
+TEST_F(MainWindowTest, WaterfallsComeOnDemandAndGrowTheFrame)
+{
+    ASSERT_TRUE(WaitForPower());
+    TSpectrum* Ddc1 = Spectrum(TMainWindow::ID_DDC1_SPECTRUM);
+    TRXPanel* Panel = FindPanels(m_window).front();
+    const wxSize Ddc2Size = Panel->GetDDC2Spectrum()->GetSize();
+    const std::vector<wxRect> Designed = DescendantRects(m_window);
+    for (int Id :
+         {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL, TMainMenu::ID_IF_WATERFALL})
+    {
+        EXPECT_FALSE(m_window->AreWaterfallsShown(Id));
+        EXPECT_FALSE(m_window->GetMainMenu()->IsChecked(Id));
+    }
+
+    auto Choose = [this](int Id, bool Checked)
+    {
+        wxCommandEvent Event(wxEVT_MENU, Id);
+        Event.SetInt(Checked);
+        m_window->GetEventHandler()->ProcessEvent(Event);
+        PumpEvents();
+    };
+    Choose(TMainMenu::ID_DDC1_WATERFALL, true);
+    Choose(TMainMenu::ID_DDC2_WATERFALL, true);
+    EXPECT_EQ(m_window->GetClientSize(), wxSize(748, 750 + 2 * TWaterfall::DefaultHeight));
+    TWaterfall* Below = m_window->GetWaterfalls(TMainMenu::ID_DDC1_WATERFALL).front();
+    EXPECT_TRUE(Below->IsShownOnScreen());
+    EXPECT_EQ(Below->GetPosition().y, Ddc1->GetRect().GetBottom() + 1);
+    EXPECT_EQ(Below->GetSize(), wxSize(740, TWaterfall::DefaultHeight));
+    EXPECT_TRUE(Panel->GetDDC2Waterfall()->IsShownOnScreen());
+    // The spectra keep their designed sizes.
+    EXPECT_EQ(Ddc1->GetSize(), wxSize(740, 160));
+    EXPECT_EQ(Panel->GetDDC2Spectrum()->GetSize(), Ddc2Size);
+
+    Choose(TMainMenu::ID_DDC1_WATERFALL, false);
+    Choose(TMainMenu::ID_DDC2_WATERFALL, false);
+    EXPECT_EQ(m_window->GetClientSize(), wxSize(748, 750));
+    EXPECT_EQ(m_window->GetMinSize(), m_window->GetSize());
+    const std::vector<wxRect> Again = DescendantRects(m_window);
+    ASSERT_EQ(Again.size(), Designed.size());
+    for (size_t Index = 0; Index < Again.size(); ++Index)
+        EXPECT_EQ(Again[Index], Designed[Index]) << Index;
 }
