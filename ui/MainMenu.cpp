@@ -1,5 +1,7 @@
 #include "ui/MainMenu.h"
 
+#include "ui/FormatFrequency.h"
+#include "ui/TuningStep.h"
 #include "ui/WaterfallColours.h"
 
 TMainMenu::TMainMenu() : m_fileMenu(new wxMenu), m_viewMenu(new wxMenu), m_fileItemCount(0)
@@ -25,6 +27,16 @@ TMainMenu::TMainMenu() : m_fileMenu(new wxMenu), m_viewMenu(new wxMenu), m_fileI
     m_viewMenu->Append(ID_WATERFALL_RANGE, "Waterfall &levels...",
                        "The lowest and highest level the colours span");
     m_viewMenu->Check(ID_WATERFALL_AUTO_RANGE, true);
+    m_viewMenu->AppendSeparator();
+    wxMenu* Steps = new wxMenu;
+    Steps->AppendRadioItem(ID_TUNING_STEP_BY_MODE, "By mode",
+                           "10 Hz for CW, LSB and USB, 100 Hz for DSB and ISB, 1 kHz for AM "
+                           "and AMS, 5 kHz for FM");
+    for (size_t Index = 0; Index < GetTuningSteps().size(); ++Index)
+        Steps->AppendRadioItem(ID_TUNING_STEP + static_cast<int>(Index),
+                               FormatFrequency(GetTuningSteps()[Index]));
+    m_viewMenu->AppendSubMenu(Steps, "&Tuning step",
+                              "The active channel's step for the wheel, the arrow keys and clicks");
     Append(m_viewMenu, "&View");
 }
 

@@ -24,6 +24,10 @@ public:
         // One per colour map, in the order of TWaterfallColours.
         ID_WATERFALL_COLOURS,
         ID_WATERFALL_COLOURS_LAST = ID_WATERFALL_COLOURS + 9,
+        // The active channel's tuning step: by its mode, or one of the steps.
+        ID_TUNING_STEP_BY_MODE,
+        ID_TUNING_STEP,
+        ID_TUNING_STEP_LAST = ID_TUNING_STEP + 19,
         // Ids from here on are free for the items other parts of the window add.
         ID_NEXT_FREE = ID_FIRST + 50
     };

@@ -193,6 +193,7 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     // designed size and the frame grows instead.
     m_menu = new TMainMenu;
     SetMenuBar(m_menu);
+    InitTuning();
     SetClientSize(DesignedClientSize);
     SetMinSize(GetSize());
 

@@ -87,6 +87,14 @@ public:
     void SetWaterfallColours(TWaterfallColours Colours);
     void SetWaterfallRange(bool Automatic, int32_t Low, int32_t High);
 
+    // A channel's tuning step: the one chosen, or by its mode while none is
+    // (Step 0). The wheel, the arrow keys and clicks on a spectrum tune by it,
+    // always through the receiver's setters.
+    int32_t GetTuningStep(uint32_t Channel) const;
+    int32_t GetChosenTuningStep(uint32_t Channel) const { return m_tuningSteps[Channel]; }
+    void SetTuningStep(uint32_t Channel, int32_t Step);
+    void TuneBySteps(uint32_t Channel, int Steps);
+
     // Receiver notifications, on the user-interface thread.
     void OnReceiverChange(TReceiverChange Code) override;
     void OnChannelChange(uint32_t Channel, TChannelChange Code) override;
@@ -129,6 +137,10 @@ private:
     void OnTimer(wxTimerEvent& Event);
     void OnQuit(wxCommandEvent& Event);
     void OnViewMenu(wxCommandEvent& Event);
+    void OnTuningStepMenu(wxCommandEvent& Event);
+    void InitTuning();
+    // The panel's step and the menu's check follow the channel's step.
+    void UpdateTuningStep(uint32_t Channel);
 
     TReceiver* m_receiver;
     TMainMenu* m_menu;
@@ -164,6 +176,7 @@ private:
     wxTimer m_connectionTimer;
     wxTimer m_startTimer;
     TWarningBox m_warningBox;
+    std::vector<int32_t> m_tuningSteps;
 
     wxDECLARE_EVENT_TABLE();
 };

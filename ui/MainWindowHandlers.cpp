@@ -5,6 +5,7 @@
 #include "receiver/Receiver.h"
 #include "ui/MainMenu.h"
 #include "ui/Spectrum.h"
+#include "ui/TuningStep.h"
 
 #include <wx/combobox.h>
 #include <wx/tglbtn.h>
@@ -28,6 +29,8 @@ wxBEGIN_EVENT_TABLE(TMainWindow, wxFrame)
     EVT_MENU(TMainMenu::ID_QUIT, TMainWindow::OnQuit)
     EVT_MENU_RANGE(TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_WATERFALL_COLOURS_LAST,
                    TMainWindow::OnViewMenu)
+    EVT_MENU_RANGE(TMainMenu::ID_TUNING_STEP_BY_MODE, TMainMenu::ID_TUNING_STEP_LAST,
+                   TMainWindow::OnTuningStepMenu)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -115,8 +118,16 @@ void TMainWindow::OnSpectrumTune(TSpectrumTuneEvent& Event)
     if (Event.GetId() == ID_IF_SPECTRUM)
         m_receiver->SetDDC1Frequency(static_cast<int32_t>(Event.GetFrequency()));
     else
-        m_receiver->SetDDC2Frequency(m_receiver->GetActiveChannel(),
-                                     static_cast<int32_t>(Event.GetFrequency()));
+    {
+        // The channel lands on its step: its frequency is DDC1's plus this
+        // offset plus the demodulator's.
+        const uint32_t Channel = m_receiver->GetActiveChannel();
+        const int64_t Base = static_cast<int64_t>(m_receiver->GetDDC1Frequency()) +
+                             m_receiver->GetDemodulatorOffset(Channel);
+        const int64_t Offset =
+            SnapToStep(Base + Event.GetFrequency(), GetTuningStep(Channel)) - Base;
+        m_receiver->SetDDC2Frequency(Channel, static_cast<int32_t>(Offset));
+    }
 }
 
 void TMainWindow::OnQuit(wxCommandEvent&)

@@ -57,6 +57,7 @@ void TMainWindow::OnReceiverChange(TReceiverChange Code)
         break;
     case TReceiverChange::ActiveChannel:
         UpdateActiveChannel();
+        UpdateTuningStep(m_receiver->GetActiveChannel());
         break;
     case TReceiverChange::DDC1Type:
         UpdateDDC1Type();
@@ -89,6 +90,8 @@ void TMainWindow::OnChannelChange(uint32_t Channel, TChannelChange Code)
     if (Code == TChannelChange::DDC2Frequency)
         UpdateChannelTune(Channel);
     m_panels[Channel]->UpdateChannelSetting(Code);
+    if (Code == CHANNEL_DEMODULATOR_MODE)
+        UpdateTuningStep(Channel);
 }
 
 // The data slots forward at once, without copying or locking: SetData and the

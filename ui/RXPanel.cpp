@@ -4,10 +4,12 @@
 
 #include "receiver/Receiver.h"
 #include "ui/FloatEdit.h"
+#include "ui/FormatFrequency.h"
 #include "ui/FormatRBW.h"
 #include "ui/FrequencyEdit.h"
 #include "ui/IntEdit.h"
 #include "ui/Spectrum.h"
+#include "ui/TuningStep.h"
 #include "ui/Waterfall.h"
 
 #include <algorithm>
@@ -399,8 +401,11 @@ void TRXPanel::OnSpectrumTune(TSpectrumTuneEvent& Event)
 {
     if (Event.GetId() == 6000)
     {
-        // The DDC2 spectrum tunes relative to its centre.
-        m_receiver->SetDemodulatorOffset(m_channel, static_cast<int32_t>(Event.GetFrequency()));
+        // The DDC2 spectrum tunes relative to its centre; the channel's
+        // frequency lands on its step.
+        const int64_t Centre = m_receiver->GetDDC2AbsoluteFrequency(m_channel);
+        const int64_t Offset = SnapToStep(Centre + Event.GetFrequency(), m_tuningStep) - Centre;
+        m_receiver->SetDemodulatorOffset(m_channel, static_cast<int32_t>(Offset));
     }
     else if (Event.GetId() == 6001)
     {
@@ -411,6 +416,16 @@ void TRXPanel::OnSpectrumTune(TSpectrumTuneEvent& Event)
         const uint32_t Low = High - Width;
         m_receiver->SetAudioFilter(m_channel, Low, High, m_deemphasisEdit->GetNumericValue() * 0.1);
     }
+}
+
+void TRXPanel::SetTuningStep(int32_t Step)
+{
+    if (Step == m_tuningStep)
+        return;
+    m_tuningStep = Step;
+    m_frequencyEdit->SetToolTip(
+        wxString::Format("Tuning step %s: mouse wheel, Up and Down; Page Up and Down for ten steps",
+                         FormatFrequency(Step)));
 }
 
 void TRXPanel::OnVolumeScroll(wxScrollEvent&)

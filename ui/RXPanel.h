@@ -66,6 +66,10 @@ public:
     void UpdateMeasurements();
 
     unsigned GetChannel() const { return m_channel; }
+    // Clicks on the DDC2 spectrum tune to multiples of it; the frequency
+    // edit's tip tells it.
+    void SetTuningStep(int32_t Step);
+    int32_t GetTuningStep() const { return m_tuningStep; }
     TSpectrum* GetDDC2Spectrum() const { return m_ddc2Spectrum; }
     TSpectrum* GetAudioSpectrum() const { return m_audioSpectrum; }
     // Under the DDC2 spectrum; hidden until the user asks for it.
@@ -100,6 +104,7 @@ private:
 
     TReceiver* m_receiver;
     unsigned m_channel;
+    int32_t m_tuningStep = 1;
     wxBoxSizer* m_topSizer;
     wxBoxSizer* m_horizontalSizer;
     wxBoxSizer* m_leftColumnSizer;

@@ -1,0 +1,34 @@
+#include "ui/TuningStep.h"
+
+const std::vector<int32_t>& GetTuningSteps()
+{
+    static const std::vector<int32_t> Steps = {1,    10,   50,    100,   500,   1000,  2500,
+                                               5000, 9000, 10000, 12500, 25000, 100000};
+    return Steps;
+}
+
+int32_t GetDefaultTuningStep(const wxString& ModeName)
+{
+    if (ModeName == "AM" || ModeName == "AMS")
+        return 1000;
+    if (ModeName == "FM")
+        return 5000;
+    if (ModeName == "DSB" || ModeName == "ISB")
+        return 100;
+    // CW, LSB, USB, and anything else: fine enough for every signal.
+    return 10;
+}
+
+int64_t SnapToStep(int64_t Frequency, int32_t Step)
+{
+    if (Step < 2)
+        return Frequency;
+    const int64_t Half = Step / 2;
+    const int64_t Shifted = Frequency >= 0 ? Frequency + Half : Frequency - Half;
+    return Shifted / Step * Step;
+}
+
+int64_t StepFrequency(int64_t Frequency, int32_t Step, int Steps)
+{
+    return SnapToStep(Frequency + static_cast<int64_t>(Step) * Steps, Step);
+}
