@@ -5,6 +5,7 @@
 #include "ui/FrequencyEdit.h"
 #include "ui/IntEdit.h"
 #include "ui/Spectrum.h"
+#include "ui/Waterfall.h"
 
 #include <algorithm>
 #include <gtk/gtk.h>
@@ -168,7 +169,8 @@ TEST_F(RXPanelLayout, NothingOfTheStripReachesTheSpectrumRows)
     for (wxWindow* Child : m_panel->GetChildren())
     {
         const wxRect Rect = Child->GetRect();
-        if (Rect.y >= 130)
+        // The waterfall, hidden until asked for, has no place yet.
+        if (Rect.y >= 130 || dynamic_cast<TWaterfall*>(Child))
             continue;
         StripCount++;
         EXPECT_LE(Rect.GetBottom(), 124) << Child->GetName() << " " << Child->GetLabel();
