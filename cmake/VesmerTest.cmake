@@ -28,6 +28,9 @@ function(vesmer_add_test Name)
     if(Labels)
         set_property(TEST ${Name} PROPERTY LABELS ${Labels})
     endif()
+    # SoapySDR sees no module of this computer (a test that wants one points it there).
+    set_property(TEST ${Name} APPEND PROPERTY ENVIRONMENT
+        "SOAPY_SDR_ROOT=${CMAKE_BINARY_DIR}/no-soapy-root" "SOAPY_SDR_PLUGIN_PATH=")
     if(ARG_TIMEOUT)
         set_property(TEST ${Name} PROPERTY TIMEOUT ${ARG_TIMEOUT})
     else()

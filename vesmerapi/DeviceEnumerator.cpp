@@ -1,19 +1,23 @@
 #include "vesmerapi/DeviceEnumerator.h"
 
+#include "vesmerapi/DDCDevice.h"
+#include "vesmerapi/SoapyReceivers.h"
+
 int32_t TDeviceEnumerator::Enumerate()
 {
-    m_count = 0;
+    m_records = SoapyReceivers::Find(TDDCDevice::ChannelCount);
     return 1;
 }
 
 uint32_t TDeviceEnumerator::GetCount()
 {
-    return m_count;
+    return static_cast<uint32_t>(m_records.size());
 }
 
 int32_t TDeviceEnumerator::GetDeviceInfo(uint32_t Index, VesmerDeviceInfo* Info, uint32_t Size)
 {
-    if (Index >= m_count || Info == nullptr || Size != sizeof(VesmerDeviceInfo))
+    if (Index >= m_records.size() || Info == nullptr || Size != sizeof(VesmerDeviceInfo))
         return 0;
-    return 0;
+    *Info = m_records[Index];
+    return 1;
 }

@@ -1,8 +1,11 @@
-// Finds the receivers connected to the computer. This build drives no hardware, so a
-// scan always finds none; the demo receiver is opened without one.
+// Finds the receivers connected to the computer or named in the receivers file: the
+// radios SoapySDR reaches (SoapyReceivers). With none, the program offers the demo
+// receiver, which is opened without a record.
 #pragma once
 
 #include "contract/VesmerAPI.h"
+
+#include <vector>
 
 class TDeviceEnumerator final : public IVesmerDeviceEnumerator
 {
@@ -15,5 +18,5 @@ public:
 
 private:
     ~TDeviceEnumerator() = default; // through Release
-    uint32_t m_count = 0;
+    std::vector<VesmerDeviceInfo> m_records;
 };
