@@ -10,6 +10,8 @@
 class TDeviceEnumerator final : public IVesmerDeviceEnumerator
 {
 public:
+    TDeviceEnumerator() { Enumerate(); } // a new enumerator has scanned once
+
     int32_t Reserved0() override { return 0; }
     void Release() override { delete this; }
     int32_t Enumerate() override;

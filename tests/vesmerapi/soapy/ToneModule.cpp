@@ -7,6 +7,7 @@
 //   TONEGEN_DEVICES      how many devices find() lists (1 by default), serials TG0001...
 //   TONEGEN_TONE         the tone's RF frequency in Hz (14,100,000 by default)
 //   TONEGEN_FORMAT       the native format: CS8, CS16 (default) or CF32
+//   TONEGEN_AM           1: the tone is a carrier, 50 % amplitude-modulated by 1 kHz
 //   TONEGEN_RATES        the sample rates offered, comma-separated
 //   TONEGEN_UNPLUG_FILE  once this file exists, the device is gone: reads fail
 // A reader more than a quarter of a second behind loses samples and is told once with
@@ -44,7 +45,7 @@ public:
     explicit TToneDevice(const SoapySDR::Kwargs& Args)
         : m_serial(Args.count("serial") ? Args.at("serial") : "TG0001"),
           m_tone(std::stod(GetEnv("TONEGEN_TONE", "14100000"))),
-          m_format(GetEnv("TONEGEN_FORMAT", "CS16")),
+          m_format(GetEnv("TONEGEN_FORMAT", "CS16")), m_am(GetEnv("TONEGEN_AM", "0") == "1"),
           m_unplugFile(GetEnv("TONEGEN_UNPLUG_FILE", ""))
     {
         std::stringstream Rates(GetEnv("TONEGEN_RATES", "250000,1024000,2400000"));
@@ -233,7 +234,14 @@ private:
         for (size_t Index = 0; Index < Count; ++Index)
         {
             m_phase = std::remainder(m_phase + Step, 2.0 * std::numbers::pi);
-            const double I = Amplitude * std::cos(m_phase), Q = Amplitude * std::sin(m_phase);
+            double Envelope = Amplitude;
+            if (m_am)
+            {
+                m_modulation = std::remainder(m_modulation + 2.0 * std::numbers::pi * 1000.0 / m_rate,
+                                              2.0 * std::numbers::pi);
+                Envelope *= (1.0 + 0.5 * std::cos(m_modulation)) / 1.5;
+            }
+            const double I = Envelope * std::cos(m_phase), Q = Envelope * std::sin(m_phase);
             if (m_format == "CS8")
             {
                 static_cast<int8_t*>(Buffer)[2 * Index] = static_cast<int8_t>(std::lround(I * 127));
@@ -252,6 +260,7 @@ private:
     const std::string m_serial;
     const double m_tone;
     const std::string m_format;
+    const bool m_am;
     const std::string m_unplugFile;
     std::vector<double> m_rates;
     mutable std::mutex m_lock;
@@ -264,6 +273,7 @@ private:
     uint64_t m_produced = 0;
     uint64_t m_overflows = 0;
     double m_phase = 0.0;
+    double m_modulation = 0.0;
 };
 
 SoapySDR::KwargsList FindTone(const SoapySDR::Kwargs& Args)
