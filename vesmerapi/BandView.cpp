@@ -1,9 +1,6 @@
 #include "vesmerapi/BandView.h"
 
 #include "vesmerapi/FrontEnd.h"
-#include "vesmerapi/channel/TransformLock.h"
-
-#include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +9,7 @@
 namespace
 {
 
-constexpr uint32_t Half = TIFSource::BlockSize / 2 + 1; // IF bins 0..25 MHz... 50 MHz
+constexpr uint32_t Half = TIFSource::BlockSize / 2 + 1; // the IF bins from 0 to 50 MHz
 constexpr double IFBinWidth = TFrontEnd::AdcSampleRate / TIFSource::BlockSize;
 
 } // namespace
@@ -41,23 +38,17 @@ void TBandSnapshot::Offer(const std::complex<float>* Samples, uint32_t Count, in
 }
 
 TBandView::TBandView(std::shared_ptr<TBandSnapshot> Snapshot)
-    : m_snapshot(std::move(Snapshot)), m_band(TBandSnapshot::Size),
-      m_spectrum(TBandSnapshot::Size), m_power(Half), m_half(Half), m_signal(BlockSize)
+    : m_snapshot(std::move(Snapshot)), m_power(Half)
 {
-    std::lock_guard Guard(GetTransformLock());
-    m_forward = fftwf_plan_dft_1d(TBandSnapshot::Size, reinterpret_cast<fftwf_complex*>(m_band.data()),
-                                  reinterpret_cast<fftwf_complex*>(m_spectrum.data()), FFTW_FORWARD,
-                                  FFTW_ESTIMATE);
-    m_backward = fftwf_plan_dft_c2r_1d(BlockSize, reinterpret_cast<fftwf_complex*>(m_half.data()),
-                                       m_signal.data(), FFTW_ESTIMATE);
+    m_band.Allocate(TBandSnapshot::Size);
+    m_spectrum.Allocate(TBandSnapshot::Size);
+    m_bins.Allocate(BlockSize);
+    m_signal.Allocate(BlockSize);
+    m_forward.Configure(TBandSnapshot::Size, TComplexTransform::TDirection::Forward);
+    m_inverse.Configure(BlockSize, TComplexTransform::TDirection::Inverse);
 }
 
-TBandView::~TBandView()
-{
-    std::lock_guard Guard(GetTransformLock());
-    fftwf_destroy_plan(static_cast<fftwf_plan>(m_forward));
-    fftwf_destroy_plan(static_cast<fftwf_plan>(m_backward));
-}
+TBandView::~TBandView() = default;
 
 uint16_t TBandView::Generate(int16_t* Out)
 {
@@ -70,17 +61,27 @@ uint16_t TBandView::Generate(int16_t* Out)
         Centre = m_snapshot->m_centre;
         Rate = m_snapshot->m_sampleRate;
         Bandwidth = m_snapshot->m_bandwidth;
-        std::copy(m_snapshot->m_samples, m_snapshot->m_samples + Count, m_band.begin());
+        if (m_band)
+            std::copy(m_snapshot->m_samples, m_snapshot->m_samples + Count, m_band.Get());
     }
+    if (!m_forward.IsConfigured() || !m_inverse.IsConfigured() || !m_spectrum || !m_bins ||
+        !m_signal)
+    {
+        std::fill(Out, Out + BlockSize, int16_t{0});
+        return 0;
+    }
+    std::complex<float>* Band = m_band.Get();
+    const std::complex<float>* Spectrum = m_spectrum.Get();
+    std::complex<float>* Bins = m_bins.Get();
     std::fill(m_power.begin(), m_power.end(), 0.0f);
     if (Count == Size && Rate > 0)
     {
         // Hann window; its mean square (3/8) is taken back out below, so that the power
         // of the band, gathered bin by bin, is kept.
         for (uint32_t Index = 0; Index < Size; ++Index)
-            m_band[Index] *= static_cast<float>(
+            Band[Index] *= static_cast<float>(
                 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * Index / Size));
-        fftwf_execute(static_cast<fftwf_plan>(m_forward));
+        m_forward.Execute(Band, m_spectrum.Get());
         const double Scale = 1.0 / (0.375 * Size * static_cast<double>(Size));
         for (uint32_t Bin = 0; Bin < Size; ++Bin)
         {
@@ -93,27 +94,29 @@ uint16_t TBandView::Generate(int16_t* Out)
             const long IFBin = std::lround(Frequency / IFBinWidth);
             if (IFBin < 0 || IFBin >= static_cast<long>(Half))
                 continue;
-            m_power[IFBin] += static_cast<float>(std::norm(m_spectrum[Bin]) * Scale);
+            m_power[IFBin] += static_cast<float>(std::norm(Spectrum[Bin]) * Scale);
         }
     }
-    // A real sine of amplitude A is A * BlockSize / 2 in its bin of the half spectrum.
-    for (uint32_t Bin = 0; Bin < Half; ++Bin)
+    // A real sine of amplitude A is A * BlockSize / 2 in its bin and the mirror bin
+    // (conjugate), so that the inverse is real.
+    std::fill(Bins, Bins + BlockSize, std::complex<float>{});
+    for (uint32_t Bin = 1; Bin < Half - 1; ++Bin)
     {
         if (m_power[Bin] == 0.0f)
-        {
-            m_half[Bin] = {};
             continue;
-        }
         m_random = m_random * 6364136223846793005ull + 1442695040888963407ull;
         const double Phase = 2.0 * std::numbers::pi * static_cast<double>(m_random >> 11) * 0x1p-53;
-        m_half[Bin] = std::polar(static_cast<float>(std::sqrt(m_power[Bin]) * BlockSize / 2.0),
-                                 static_cast<float>(Phase));
+        Bins[Bin] = std::polar(static_cast<float>(std::sqrt(m_power[Bin]) * BlockSize / 2.0),
+                               static_cast<float>(Phase));
+        Bins[BlockSize - Bin] = std::conj(Bins[Bin]);
     }
-    fftwf_execute(static_cast<fftwf_plan>(m_backward));
+    m_inverse.Execute(Bins, m_signal.Get());
+    const std::complex<float>* Signal = m_signal.Get();
     uint16_t Peak = 0;
     for (uint32_t Index = 0; Index < BlockSize; ++Index)
     {
-        const long Value = std::clamp(std::lround(m_signal[Index] * 32768.0 / BlockSize), -32768l, 32767l);
+        const long Value =
+            std::clamp(std::lround(Signal[Index].real() * 32768.0 / BlockSize), -32768l, 32767l);
         Out[Index] = static_cast<int16_t>(Value);
         Peak = std::max<uint16_t>(Peak, static_cast<uint16_t>(std::abs(Value)));
     }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "vesmerapi/IFSource.h"
+#include "vesmerapi/channel/ComplexTransform.h"
 
 #include <complex>
 #include <cstdint>
@@ -52,12 +53,12 @@ public:
 
 private:
     std::shared_ptr<TBandSnapshot> m_snapshot;
-    std::vector<std::complex<float>> m_band;     // the snapshot, windowed
-    std::vector<std::complex<float>> m_spectrum; // its transform
-    std::vector<float> m_power;                  // per IF bin
-    std::vector<std::complex<float>> m_half;     // the IF's bins, 0-50 MHz
-    std::vector<float> m_signal;
-    void* m_forward = nullptr;
-    void* m_backward = nullptr;
+    TTransformBuffer m_band;     // the snapshot, windowed
+    TTransformBuffer m_spectrum; // its transform
+    std::vector<float> m_power;  // per IF bin, 0-50 MHz
+    TTransformBuffer m_bins;     // the IF's bins, both halves
+    TTransformBuffer m_signal;   // their inverse: the IF block in its real parts
+    TComplexTransform m_forward;
+    TComplexTransform m_inverse;
     uint64_t m_random = 0x5EED;
 };

@@ -33,7 +33,8 @@ using TClock = std::chrono::steady_clock;
 
 constexpr int32_t Tone = 14100000;
 
-// Every test sees the tone module alone, and a receivers file of its own.
+// Every test sees the tone module alone (or, for the remote case, SoapySDR as the script
+// that runs it has set it up), and a receivers file of its own.
 class TSoapyReceiverTest : public testing::Test
 {
 protected:
@@ -42,8 +43,11 @@ protected:
         m_config = std::filesystem::temp_directory_path() /
                    ("soapy-receiver-test-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_config / "vesmer-demo");
-        setenv("SOAPY_SDR_ROOT", (m_config / "no-root").c_str(), 1);
-        setenv("SOAPY_SDR_PLUGIN_PATH", TONEGEN_MODULE_DIR, 1);
+        if (std::getenv("VESMER_REMOTE_SERVER") == nullptr)
+        {
+            setenv("SOAPY_SDR_ROOT", (m_config / "no-root").c_str(), 1);
+            setenv("SOAPY_SDR_PLUGIN_PATH", TONEGEN_MODULE_DIR, 1);
+        }
         setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
         setenv("TONEGEN_DEVICES", "1", 1);
         setenv("TONEGEN_TONE", std::to_string(Tone).c_str(), 1);
@@ -321,4 +325,30 @@ TEST_F(TSoapyReceiverTest, AnUnpluggedDeviceIsADisconnectedReceiver)
         Connected = Open.Receiver->IsConnected();
     }
     EXPECT_FALSE(Connected);
+}
+
+// The tone module behind SoapySDRServer on loopback, reached through the receivers file
+// (remote-test.sh runs this case inside its namespace; elsewhere it is skipped).
+TEST_F(TSoapyReceiverTest, RemoteRadioThroughTheReceiversFile)
+{
+    const char* Server = std::getenv("VESMER_REMOTE_SERVER");
+    if (Server == nullptr)
+        GTEST_SKIP() << "run by remote-test.sh";
+    std::ofstream(m_config / "vesmer-demo" / "receivers.conf")
+        << "driver=remote,remote=" << Server << ",remote:driver=tonegen\n";
+    const std::vector<VesmerDeviceInfo> Records = Enumerate();
+    ASSERT_EQ(Records.size(), 1u);
+    EXPECT_STREQ(Records[0].SerialNumber, "TG0001");
+    TListener Listener;
+    TOpenReceiver Open(Records[0], Listener);
+    ASSERT_TRUE(Open.Opened);
+    TReceiver& Receiver = *Open.Receiver;
+    Receiver.SetDemodulatorMode(0, VESMER_MODE_USB);
+    Receiver.SetDDC1Frequency(14000000);
+    Receiver.SetFrequency(0, Tone - 1000);
+    ExpectTone(Receiver, Listener, Receiver.GetDDC1Frequency(), "remote");
+    Receiver.SetDDC1Frequency(14300000);
+    Receiver.SetFrequency(0, Tone - 1000);
+    ExpectTone(Receiver, Listener, Receiver.GetDDC1Frequency(), "remote, retuned");
+    EXPECT_TRUE(Receiver.IsConnected());
 }

@@ -107,10 +107,18 @@ public:
         }
         const auto Deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(TimeoutUs);
         std::unique_lock Guard(m_lock);
-        if (!m_active)
-            return SOAPY_SDR_STREAM_ERROR;
         for (;;)
         {
+            if (!m_active)
+            {
+                // Not started yet (a server reads from the moment the stream is set up).
+                if (std::chrono::steady_clock::now() >= Deadline)
+                    return SOAPY_SDR_TIMEOUT;
+                Guard.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Guard.lock();
+                continue;
+            }
             const double Elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
             const uint64_t Due = static_cast<uint64_t>(Elapsed * m_rate);
