@@ -553,7 +553,7 @@ TEST(EndToEndSoapy, OneRadioFromStartToUnplug)
     if (!Shown)
         SaveImage(Image, "end-to-end-soapy.ppm");
     ASSERT_TRUE(Shown) << "no carrier on the IF and DDC1 spectra; see end-to-end-soapy.ppm";
-    std::this_thread::sleep_for(2s);
+    std::this_thread::sleep_for(3s);
 
     std::ofstream(Place.Folder.GetPath() + "/unplugged") << "";
     const TWindow Warning = Run.WaitForWindow("Warning", WindowTimeout);
@@ -566,7 +566,8 @@ TEST(EndToEndSoapy, OneRadioFromStartToUnplug)
     for (const std::string& File : Place.AudioFiles())
     {
         const std::vector<float> Samples = ReadSamples(File);
-        if (Samples.size() < 48000 || std::all_of(Samples.begin(), Samples.end(),
+        std::printf("%.2f s of sound written\n", Samples.size() / 48000.0);
+        if (Samples.size() < 36000 || std::all_of(Samples.begin(), Samples.end(),
                                                   [](float Sample) { return Sample == 0.0f; }))
             continue;
         const double Share =

@@ -63,7 +63,7 @@ protected:
         EXPECT_NE(pfnCreateInstance(VESMER_DEVICE_ENUMERATOR_INTERFACE,
                                     reinterpret_cast<void**>(&Enumerator)),
                   0);
-        Enumerator->Enumerate();
+        // A new enumerator has scanned.
         std::vector<VesmerDeviceInfo> Records(Enumerator->GetCount());
         for (uint32_t Index = 0; Index < Records.size(); ++Index)
             EXPECT_NE(Enumerator->GetDeviceInfo(Index, &Records[Index], sizeof(VesmerDeviceInfo)), 0);

@@ -230,39 +230,45 @@ private:
     }
 
     // The tone, where the device can hear it: 0 dB of gain gives an amplitude of 1/100
-    // of full scale, and the tuner cannot hear HF (nor the direct path VHF).
+    // of full scale, and the tuner cannot hear HF (nor the direct path VHF). A rotating
+    // phasor keeps it cheap at ten million samples a second.
     void Write(void* Buffer, size_t Count)
     {
         const bool Audible = m_directSampling ? m_tone < 28800000.0 : m_tone >= 24000000.0;
         const double Offset = m_tone - m_frequency;
         const double Gain = m_gains[0] + m_gains[1] + m_gains[2];
-        const double Amplitude =
-            Audible && std::abs(Offset) < m_rate / 2 ? std::min(0.01 * std::pow(10.0, Gain / 20.0), 0.9) : 0.0;
-        const double Step = 2.0 * std::numbers::pi * Offset / m_rate;
+        const float Amplitude = static_cast<float>(
+            Audible && std::abs(Offset) < m_rate / 2 ? std::min(0.01 * std::pow(10.0, Gain / 20.0), 0.9)
+                                                     : 0.0);
+        const std::complex<float> Step = std::polar(1.0f, static_cast<float>(2.0 * std::numbers::pi * Offset / m_rate));
+        const std::complex<float> ModulationStep =
+            std::polar(1.0f, static_cast<float>(2.0 * std::numbers::pi * 1000.0 / m_rate));
         for (size_t Index = 0; Index < Count; ++Index)
         {
-            m_phase = std::remainder(m_phase + Step, 2.0 * std::numbers::pi);
-            double Envelope = Amplitude;
+            m_phase *= Step;
+            float Envelope = Amplitude;
             if (m_am)
             {
-                m_modulation = std::remainder(m_modulation + 2.0 * std::numbers::pi * 1000.0 / m_rate,
-                                              2.0 * std::numbers::pi);
-                Envelope *= (1.0 + 0.5 * std::cos(m_modulation)) / 1.5;
+                m_modulation *= ModulationStep;
+                Envelope *= (1.0f + 0.5f * m_modulation.real()) / 1.5f;
             }
-            const double I = Envelope * std::cos(m_phase), Q = Envelope * std::sin(m_phase);
+            const std::complex<float> Sample = Envelope * m_phase;
             if (m_format == "CS8")
             {
-                static_cast<int8_t*>(Buffer)[2 * Index] = static_cast<int8_t>(std::lround(I * 127));
-                static_cast<int8_t*>(Buffer)[2 * Index + 1] = static_cast<int8_t>(std::lround(Q * 127));
+                static_cast<int8_t*>(Buffer)[2 * Index] = static_cast<int8_t>(std::lround(Sample.real() * 127));
+                static_cast<int8_t*>(Buffer)[2 * Index + 1] = static_cast<int8_t>(std::lround(Sample.imag() * 127));
             }
             else if (m_format == "CS16")
             {
-                static_cast<int16_t*>(Buffer)[2 * Index] = static_cast<int16_t>(std::lround(I * 32767));
-                static_cast<int16_t*>(Buffer)[2 * Index + 1] = static_cast<int16_t>(std::lround(Q * 32767));
+                static_cast<int16_t*>(Buffer)[2 * Index] = static_cast<int16_t>(std::lround(Sample.real() * 32767));
+                static_cast<int16_t*>(Buffer)[2 * Index + 1] = static_cast<int16_t>(std::lround(Sample.imag() * 32767));
             }
             else
-                static_cast<std::complex<float>*>(Buffer)[Index] = {static_cast<float>(I), static_cast<float>(Q)};
+                static_cast<std::complex<float>*>(Buffer)[Index] = Sample;
         }
+        // Back to unit length, once per read.
+        m_phase /= std::abs(m_phase);
+        m_modulation /= std::abs(m_modulation);
     }
 
     const std::string m_serial;
@@ -280,8 +286,8 @@ private:
     std::chrono::steady_clock::time_point m_start;
     uint64_t m_produced = 0;
     uint64_t m_overflows = 0;
-    double m_phase = 0.0;
-    double m_modulation = 0.0;
+    std::complex<float> m_phase{1.0f, 0.0f};
+    std::complex<float> m_modulation{1.0f, 0.0f};
 };
 
 SoapySDR::KwargsList FindTone(const SoapySDR::Kwargs& Args)
