@@ -21,10 +21,17 @@ set -e
 Work=$(mktemp -d)
 Server=
 cleanup() {
-    [ -n "$Server" ] && kill $Server 2>/dev/null && wait $Server 2>/dev/null
-    [ -f $Work/avahi.pid ] && kill $(cat $Work/avahi.pid) 2>/dev/null
-    [ -f $Work/dbus.pid ] && kill $(cat $Work/dbus.pid) 2>/dev/null
+    Status=$?
+    # The server stops on Ctrl+C; it is not waited for (a TERM reaches its caller too).
+    if [ -n "$Server" ]; then kill -INT $Server 2>/dev/null; fi
+    avahi-daemon -k 2>/dev/null # by its pid file, in this namespace's /run
+    # D-Bus is found by its configuration file, unique to this run.
+    for Pid in $(pgrep -f "$Work/dbus.conf"); do
+        kill "$Pid" 2>/dev/null
+    done
+    sleep 0.2
     rm -rf $Work
+    exit $Status
 }
 trap cleanup EXIT
 
@@ -45,7 +52,7 @@ cat > $Work/dbus.conf <<EOC
   <includedir>/usr/share/dbus-1/system.d</includedir>
 </busconfig>
 EOC
-dbus-daemon --config-file=$Work/dbus.conf --fork --print-pid > $Work/dbus.pid
+dbus-daemon --config-file=$Work/dbus.conf --fork --nopidfile
 cat > $Work/avahi.conf <<EOC
 [server]
 use-ipv4=yes
@@ -57,11 +64,9 @@ publish-hinfo=no
 publish-workstation=no
 EOC
 avahi-daemon --no-drop-root --no-chroot -f $Work/avahi.conf -D
-avahi_pid=$(pgrep -n -x avahi-daemon || true)
-[ -n "$avahi_pid" ] && echo $avahi_pid > $Work/avahi.pid
 
 Port=55132
-SOAPY_SDR_ROOT=$Work/no-root SOAPY_SDR_PLUGIN_PATH=$ToneDir TONEGEN_TONE=14100000 \
+SOAPY_SDR_ROOT=$Work/no-root SOAPY_SDR_PLUGIN_PATH=$ToneDir TONEGEN_TONE=14100000 TONEGEN_RATES=250000 \
     SoapySDRServer --bind=127.0.0.1:$Port > $Work/server.log 2>&1 &
 Server=$!
 for Try in $(seq 50); do
@@ -74,3 +79,4 @@ done
 SOAPY_SDR_ROOT=$Work/no-root SOAPY_SDR_PLUGIN_PATH=$RemoteModule \
     VESMER_REMOTE_SERVER=tcp://127.0.0.1:$Port \
     "$Program" --gtest_filter='*Remote*' || { cat $Work/server.log; exit 1; }
+exit 0
