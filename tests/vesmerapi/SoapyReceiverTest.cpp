@@ -77,8 +77,8 @@ protected:
 class TListener : public TReceiverCallback
 {
 public:
-    void OnReceiverChange(uint32_t) override {}
-    void OnChannelChange(uint32_t, uint32_t) override {}
+    void OnReceiverChange(TReceiverChange) override {}
+    void OnChannelChange(uint32_t, TChannelChange) override {}
     void OnDDC1Spectrum(const float* Levels, uint32_t Count, double Width, double Offset) override
     {
         if (Stall.exchange(false))
