@@ -185,6 +185,8 @@ private:
     uint32_t GetDDC2Half() const;
     void ClampDDC2Frequency(uint32_t Channel);
 
+    // Whether the listener would show a spectrum of the stream now (always without one).
+    bool IsSpectrumWanted(TSpectrumStream Stream, uint32_t Channel) const;
     void SetupIFSpectrum();
     void SetupDDC1Spectrum();
     void SetupDDC2Spectrum(uint32_t Channel);

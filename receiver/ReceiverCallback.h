@@ -4,6 +4,15 @@
 
 #include <cstdint>
 
+// The streams whose spectra a TReceiver works out.
+enum class TSpectrumStream
+{
+    IF,
+    DDC1,
+    DDC2,  // per channel
+    Audio, // per channel
+};
+
 // The one listener of a TReceiver. Change notifications (slots 0 and 1) come on
 // the user-interface thread, inside the receiver's operations, with its busy
 // counter raised. The data slots (2 to 6) come on the receiver library's
@@ -32,6 +41,16 @@ public:
     // Every audio block of every channel, already silenced or scaled by the
     // volume; no receiver lock is held.
     virtual void OnAudio(uint32_t Channel, const float* Samples, uint32_t Count) = 0; // slot 6
+    // Asked on the library's threads, like the spectrum slots, as each block of a
+    // stream arrives: false while the listener would not show its spectrum (a display
+    // that has not yet shown the last one it got). The samples are still gathered,
+    // but no spectrum is worked out from them. Channel is 0 for IF and DDC1.
+    virtual bool IsSpectrumWanted(TSpectrumStream Stream, uint32_t Channel)
+    {
+        (void)Stream;
+        (void)Channel;
+        return true;
+    }
 
 protected:
     // The receiver never owns its listener.

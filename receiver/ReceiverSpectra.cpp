@@ -13,18 +13,25 @@ constexpr double AudioSampleRate = 48000.0;
 constexpr uint32_t AudioWidth = 24000;
 } // namespace
 
+bool TReceiver::IsSpectrumWanted(TSpectrumStream Stream, uint32_t Channel) const
+{
+    TReceiverCallback* Callback = m_callback.load(std::memory_order_acquire);
+    return !Callback || Callback->IsSpectrumWanted(Stream, Channel);
+}
+
 void TReceiver::IFCallback(IVesmerDevice*, const int16_t* Samples, uint32_t SampleCount,
                            uint16_t Peak, uint32_t)
 {
     m_adcLevel.store(Peak, std::memory_order_relaxed);
     // A block shorter than the transform gives no spectrum: never read past it.
-    m_ifTap.TakeFirst(Samples, SampleCount,
-                      [this](const TSpectrumLevels& Spectrum)
-                      {
-                          if (TReceiverCallback* Callback =
-                                  m_callback.load(std::memory_order_acquire))
-                              Callback->OnIFSpectrum(Spectrum.Levels, Spectrum.Count, IFWidth, 0.0);
-                      });
+    m_ifTap.TakeFirst(
+        Samples, SampleCount,
+        [this](const TSpectrumLevels& Spectrum)
+        {
+            if (TReceiverCallback* Callback = m_callback.load(std::memory_order_acquire))
+                Callback->OnIFSpectrum(Spectrum.Levels, Spectrum.Count, IFWidth, 0.0);
+        },
+        IsSpectrumWanted(TSpectrumStream::IF, 0));
 }
 
 void TReceiver::DDC1StreamCallback(IVesmerDevice*, const void* Samples, uint32_t SampleCount,
@@ -36,10 +43,11 @@ void TReceiver::DDC1StreamCallback(IVesmerDevice*, const void* Samples, uint32_t
             Callback->OnDDC1Spectrum(Spectrum.Levels, Spectrum.Count, Spectrum.Span,
                                      Spectrum.Offset);
     };
+    const bool Wanted = IsSpectrumWanted(TSpectrumStream::DDC1, 0);
     if (BitsPerSample == 16)
-        m_ddc1Tap.Append(static_cast<const int16_t*>(Samples), SampleCount, Deliver);
+        m_ddc1Tap.Append(static_cast<const int16_t*>(Samples), SampleCount, Deliver, Wanted);
     else
-        m_ddc1Tap.Append(static_cast<const int32_t*>(Samples), SampleCount, Deliver);
+        m_ddc1Tap.Append(static_cast<const int32_t*>(Samples), SampleCount, Deliver, Wanted);
 }
 
 int32_t TReceiver::IgnoredCallbackA(IVesmerDevice*, uint32_t, uint32_t, uint32_t)
@@ -59,7 +67,8 @@ void TReceiver::DDC2StreamCallback(IVesmerDevice*, uint32_t Channel, const float
             if (TReceiverCallback* Callback = m_callback.load(std::memory_order_acquire))
                 Callback->OnDDC2Spectrum(Channel, Spectrum.Levels, Spectrum.Count, Spectrum.Span,
                                          Spectrum.Offset);
-        });
+        },
+        IsSpectrumWanted(TSpectrumStream::DDC2, Channel));
 }
 
 void TReceiver::IgnoredCallbackB(IVesmerDevice*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
@@ -75,13 +84,14 @@ void TReceiver::AudioStreamCallback(IVesmerDevice*, uint32_t Channel, const floa
     TReceiverChannel& C = m_channels[Channel];
     TReceiverCallback* Callback = m_callback.load(std::memory_order_acquire);
     // The spectrum shows the audio before mute and volume.
-    C.m_audioTap.Append(Samples, SampleCount,
-                        [Callback, Channel](const TSpectrumLevels& Spectrum)
-                        {
-                            if (Callback)
-                                Callback->OnAudioSpectrum(Channel, Spectrum.Levels, Spectrum.Count,
-                                                          AudioWidth);
-                        });
+    C.m_audioTap.Append(
+        Samples, SampleCount,
+        [Callback, Channel](const TSpectrumLevels& Spectrum)
+        {
+            if (Callback)
+                Callback->OnAudioSpectrum(Channel, Spectrum.Levels, Spectrum.Count, AudioWidth);
+        },
+        IsSpectrumWanted(TSpectrumStream::Audio, Channel));
     if (C.m_flags.load(std::memory_order_relaxed) != 0)
     {
         std::fill(Samples, Samples + SampleCount, 0.0f);

@@ -1,6 +1,5 @@
 #include "receiver/SpectrumTap.h"
 
-#include "dsp/FFT.h"
 #include "dsp/Level.h"
 #include "dsp/Window.h"
 
@@ -18,8 +17,8 @@ constexpr uint32_t InitialSize = 1024;
 TSpectrumTap::TSpectrumTap(TSpectrumInput Input, uint32_t Capacity, bool Corrected)
     : m_input(Input), m_capacity(Capacity), m_corrected(Corrected), m_mutex(wxMUTEX_RECURSIVE),
       m_size(0), m_block(Input == TSpectrumInput::RealDirect ? 0 : Capacity),
-      m_window(new float[Capacity]()), m_buffer(new float[2 * static_cast<size_t>(Capacity)]()),
-      m_corrections(new float[Capacity]()), m_firstBin(0), m_binCount(0), m_span(0.0), m_offset(0.0)
+      m_window(new float[Capacity]()), m_corrections(new float[Capacity]()), m_firstBin(0),
+      m_binCount(0), m_span(0.0), m_offset(0.0)
 {
     const uint32_t Size = std::min(InitialSize, Capacity);
     SetSize(Size, Size, Size);
@@ -31,6 +30,16 @@ void TSpectrumTap::SetSize(uint32_t Size, double SampleRate, double Bandwidth)
     m_size = std::min(Size, m_capacity);
     m_block.SetBlockSize(m_size);
     MakeWindow(m_window.get(), m_size, m_input == TSpectrumInput::RealDirect ? RawWindowGain : 1.0);
+    // Planned here, off the streaming path: real streams take the real-input
+    // transform, which yields just the bins they show.
+    m_transform.Configure(m_size, m_input != TSpectrumInput::Complex);
+    if (m_input == TSpectrumInput::Complex)
+    {
+        // Alternate signs move the spectrum by half the sample rate: the lowest
+        // frequency comes out first and the centre at N/2, with nothing to swap.
+        for (uint32_t i = 1; i < m_size; i += 2)
+            m_window[i] = -m_window[i];
+    }
     const double BinWidth = SampleRate / m_size;
     if (m_input != TSpectrumInput::Complex)
     {
@@ -102,54 +111,38 @@ TSpectrumLevels TSpectrumTap::ComputeFromBlock()
 {
     const float* Block = m_block.GetBlock();
     const float* Window = m_window.get();
-    float* Buffer = m_buffer.get();
+    float* Input = m_transform.GetInput();
     const uint32_t Size = m_size;
     if (m_input == TSpectrumInput::Complex)
     {
         for (uint32_t i = 0; i < Size; i++)
         {
-            Buffer[2 * i] = Block[2 * i] * Window[i];
-            Buffer[2 * i + 1] = Block[2 * i + 1] * Window[i];
+            Input[2 * i] = Block[2 * i] * Window[i];
+            Input[2 * i + 1] = Block[2 * i + 1] * Window[i];
         }
     }
     else
     {
         for (uint32_t i = 0; i < Size; i++)
-        {
-            Buffer[2 * i] = Block[i] * Window[i];
-            Buffer[2 * i + 1] = 0.0f;
-        }
+            Input[i] = Block[i] * Window[i];
     }
-    Transform();
+    m_transform.Execute();
     return ConvertToLevels();
 }
 
 TSpectrumLevels TSpectrumTap::ComputeFromRaw(const int16_t* Samples)
 {
     const float* Window = m_window.get();
-    float* Buffer = m_buffer.get();
+    float* Input = m_transform.GetInput();
     for (uint32_t i = 0; i < m_size; i++)
-    {
-        Buffer[2 * i] = static_cast<float>(Samples[i]) * Window[i];
-        Buffer[2 * i + 1] = 0.0f;
-    }
-    Transform();
+        Input[i] = static_cast<float>(Samples[i]) * Window[i];
+    m_transform.Execute();
     return ConvertToLevels();
-}
-
-void TSpectrumTap::Transform()
-{
-    float* Buffer = m_buffer.get();
-    FFT(Buffer, m_size);
-    // The transform puts the centre of a complex stream at bin 0: swapping
-    // the halves puts the lowest frequency first and the centre at N/2.
-    if (m_input == TSpectrumInput::Complex)
-        std::swap_ranges(Buffer, Buffer + m_size, Buffer + m_size);
 }
 
 TSpectrumLevels TSpectrumTap::ConvertToLevels()
 {
-    float* Buffer = m_buffer.get();
-    ConvertLevels(Buffer, m_firstBin, m_binCount, m_corrected ? m_corrections.get() : nullptr);
-    return TSpectrumLevels{Buffer + m_firstBin, m_binCount, m_span, m_offset};
+    float* Bins = m_transform.GetOutput();
+    ConvertLevels(Bins, m_firstBin, m_binCount, m_corrected ? m_corrections.get() : nullptr);
+    return TSpectrumLevels{Bins + m_firstBin, m_binCount, m_span, m_offset};
 }

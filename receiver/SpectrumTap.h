@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/SampleBlock.h"
+#include "dsp/Transform.h"
 
 #include <wx/thread.h>
 
@@ -87,21 +88,23 @@ public:
     // Stream side. Count is in I/Q pairs for a complex stream and in samples
     // for a real one. Integer samples are the I/Q pairs of a complex stream,
     // scaled to [-1, 1) (16 bits by 2^-15, 32 bits by 2^-31).
+    // A block that is not Wanted (nobody would show its spectrum) is gathered but
+    // neither transformed nor delivered.
     template <typename TSample, typename TDeliver>
-    void Append(const TSample* Samples, uint32_t Count, TDeliver&& Deliver)
+    void Append(const TSample* Samples, uint32_t Count, TDeliver&& Deliver, bool Wanted = true)
     {
         wxMutexLocker Lock(m_mutex);
-        if (!AppendToBlock(Samples, Count))
+        if (!AppendToBlock(Samples, Count) || !Wanted || !m_transform.IsConfigured())
             return;
         Deliver(ComputeFromBlock());
     }
 
     // A RealDirect stream: a block shorter than the transform gives no spectrum.
     template <typename TDeliver>
-    void TakeFirst(const int16_t* Samples, uint32_t Count, TDeliver&& Deliver)
+    void TakeFirst(const int16_t* Samples, uint32_t Count, TDeliver&& Deliver, bool Wanted = true)
     {
         wxMutexLocker Lock(m_mutex);
-        if (Count < m_size)
+        if (Count < m_size || !Wanted || !m_transform.IsConfigured())
             return;
         Deliver(ComputeFromRaw(Samples));
     }
@@ -113,9 +116,7 @@ private:
 
     TSpectrumLevels ComputeFromBlock();
     TSpectrumLevels ComputeFromRaw(const int16_t* Samples);
-    // The windowed block in m_buffer (interleaved, imaginary parts zero for a
-    // real stream) becomes its bins, lowest frequency first.
-    void Transform();
+
     TSpectrumLevels ConvertToLevels();
 
     const TSpectrumInput m_input;
@@ -125,7 +126,8 @@ private:
     uint32_t m_size;
     TSampleBlock m_block;
     std::unique_ptr<float[]> m_window;
-    std::unique_ptr<float[]> m_buffer; // 2 * capacity: the transform, then levels
+    // The windowed block goes into its input; its output becomes the levels in place.
+    TTransform m_transform;
     std::unique_ptr<float[]> m_corrections;
     uint32_t m_firstBin;
     uint32_t m_binCount;

@@ -106,6 +106,7 @@ public:
                          uint32_t Width) override;
     void OnIFSpectrum(const float* Levels, uint32_t Count, double Width, double Offset) override;
     void OnAudio(uint32_t Channel, const float* Samples, uint32_t Count) override;
+    bool IsSpectrumWanted(TSpectrumStream Stream, uint32_t Channel) override;
 
 private:
     void InitControls();

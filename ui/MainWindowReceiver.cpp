@@ -90,7 +90,7 @@ void TMainWindow::OnChannelChange(uint32_t Channel, TChannelChange Code)
     if (Code == TChannelChange::DDC2Frequency)
         UpdateChannelTune(Channel);
     m_panels[Channel]->UpdateChannelSetting(Code);
-    if (Code == CHANNEL_DEMODULATOR_MODE)
+    if (Code == TChannelChange::DemodulatorMode)
         UpdateTuningStep(Channel);
 }
 
@@ -120,6 +120,24 @@ void TMainWindow::OnIFSpectrum(const float* Levels, uint32_t Count, double Width
 {
     m_ifSpectrum->SetData(Levels, Count, Width, Offset);
     m_ifWaterfall->SetData(Levels, Count, Width, Offset);
+}
+
+bool TMainWindow::IsSpectrumWanted(TSpectrumStream Stream, uint32_t Channel)
+{
+    // A channel's display that has not yet painted its last block (or that is not on
+    // screen, like the panels of the channels not shown) would only drop the next
+    // one. The IF and DDC1 spectra also feed their waterfalls, which keep every row.
+    switch (Stream)
+    {
+    case TSpectrumStream::IF:
+    case TSpectrumStream::DDC1:
+        return true;
+    case TSpectrumStream::DDC2:
+        return !m_panels[Channel]->GetDDC2Spectrum()->IsPaintPending();
+    case TSpectrumStream::Audio:
+        return !m_panels[Channel]->GetAudioSpectrum()->IsPaintPending();
+    }
+    return true;
 }
 
 void TMainWindow::OnAudio(uint32_t Channel, const float* Samples, uint32_t Count)

@@ -61,9 +61,9 @@ wxEND_EVENT_TABLE()
       m_bandMode(SPECTRUM_BAND_CENTRED), m_tuneFrequency(15000000), m_bandWidth(10000),
       m_relative(false), m_pixelsPerHz(0), m_hzPerPixel(0), m_frequencyStep(0), m_pixelsPerDb(0),
       m_levelStep(0), m_mutex(wxMUTEX_RECURSIVE), m_levelCount(0), m_eventPending(false),
-      m_levelsValid(false), m_dataWidth(0), m_dataOffset(0), m_pointsValid(false), m_pointCount(0),
-      m_spanCount(0), m_dragging(false), m_backgroundValid(false), m_backgroundEnabled(false),
-      m_captionWidth(0), m_captionValid(false)
+      m_levelsValid(false), m_dataWidth(0), m_dataOffset(0), m_paintPending(false),
+      m_pointsValid(false), m_pointCount(0), m_spanCount(0), m_dragging(false),
+      m_backgroundValid(false), m_backgroundEnabled(false), m_captionWidth(0), m_captionValid(false)
 {
     UpdateLayout();
 }
@@ -84,6 +84,7 @@ void TSpectrum::SetData(const float* Levels, uint32_t Count, double Width, doubl
     m_dataWidth = Width;
     m_dataOffset = Offset;
     m_levelsValid = true;
+    m_paintPending.store(true, std::memory_order_relaxed);
     if (!m_eventPending)
     {
         m_eventPending = true;
@@ -101,6 +102,7 @@ void TSpectrum::Clear()
         m_levelsValid = false;
         m_eventPending = false;
     }
+    m_paintPending.store(false, std::memory_order_relaxed);
     m_pointsValid = false;
     Refresh(false);
 }
@@ -486,6 +488,7 @@ void TSpectrum::UpdateBackground()
 
 void TSpectrum::OnPaint(wxPaintEvent&)
 {
+    m_paintPending.store(false, std::memory_order_relaxed);
     UpdateBackground();
     // GTK 3 composes every paint off-screen already; a buffer of our own on
     // top of that would only add a copy.

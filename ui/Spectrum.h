@@ -4,6 +4,7 @@
 #include "ui/SpectrumTuneEvent.h"
 #include "ui/TraceSpans.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <wx/panel.h>
@@ -42,6 +43,10 @@ public:
     void SetData(const float* Levels, uint32_t Count, double Width, double Offset);
     // Removes the trace until the next block.
     void Clear();
+    // Any thread: true from the arrival of a block until a paint has shown it (never
+    // while the widget is not on screen): a source may skip working out a block that
+    // would only replace one not yet seen.
+    bool IsPaintPending() const { return m_paintPending.load(std::memory_order_relaxed); }
 
     void SetSpan(int32_t Span);
     void SetCentreFrequency(int64_t Frequency);
@@ -119,6 +124,8 @@ private:
     bool m_levelsValid;
     double m_dataWidth;
     double m_dataOffset;
+
+    std::atomic<bool> m_paintPending;
 
     // GUI thread only.
     bool m_pointsValid;

@@ -49,6 +49,19 @@ void TRecordingListener::OnIFSpectrum(const float* Levels, uint32_t Count, doubl
     Keep(m_if, -1, Levels, Count, Width, Offset);
 }
 
+bool TRecordingListener::IsSpectrumWanted(TSpectrumStream Stream, uint32_t Channel_)
+{
+    std::lock_guard<std::mutex> Lock(m_mutex);
+    m_questions.push_back({Stream, Channel_});
+    return SpectraWanted.load();
+}
+
+std::vector<TRecordingListener::TQuestion> TRecordingListener::GetQuestions() const
+{
+    std::lock_guard<std::mutex> Lock(m_mutex);
+    return m_questions;
+}
+
 void TRecordingListener::OnAudio(uint32_t Channel_, const float* Samples, uint32_t Count)
 {
     Keep(m_audio, static_cast<int32_t>(Channel_), Samples, Count, 0.0, 0.0);

@@ -2,6 +2,7 @@
 
 #include "receiver/ReceiverCallback.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -46,6 +47,15 @@ public:
     // setters the way a window reloading its controls would.
     std::function<void(TReceiverChange Code)> OnReceiverChangeHook;
     std::function<void(uint32_t Channel, TChannelChange Code)> OnChannelChangeHook;
+    // What IsSpectrumWanted answers; every question is kept, in order.
+    std::atomic<bool> SpectraWanted{true};
+    struct TQuestion
+    {
+        TSpectrumStream Stream;
+        uint32_t Channel;
+        bool operator==(const TQuestion&) const = default;
+    };
+    std::vector<TQuestion> GetQuestions() const;
 
     TSpectrum GetIFSpectrum() const;
     TSpectrum GetDDC1Spectrum() const;
@@ -63,6 +73,7 @@ public:
                          uint32_t Width) override;
     void OnIFSpectrum(const float* Levels, uint32_t Count, double Width, double Offset) override;
     void OnAudio(uint32_t Channel, const float* Samples, uint32_t Count) override;
+    bool IsSpectrumWanted(TSpectrumStream Stream, uint32_t Channel) override;
 
 private:
     void Keep(TSpectrum& Target, int32_t Channel, const float* Levels, uint32_t Count, double Width,
@@ -74,6 +85,7 @@ private:
     TSpectrum m_ddc2;
     TSpectrum m_audioSpectrum;
     TSpectrum m_audio;
+    std::vector<TQuestion> m_questions;
 };
 
 std::ostream& operator<<(std::ostream& Stream, const TRecordingListener::TChange& Change);

@@ -91,6 +91,45 @@ TEST_F(SpectrumTest, DDC1SpectrumNeedsAFullBlockThenFollowsEveryBlock)
     EXPECT_EQ(m_listener.GetDDC1Spectrum().Levels.size(), 1641u);
 }
 
+// A listener that would not show a spectrum gets none and none is worked out for it,
+// while its samples still count towards the next block and the audio still flows.
+TEST_F(SpectrumTest, NoSpectrumIsWorkedOutWhileTheListenerWouldNotShowIt)
+{
+    const std::vector<int16_t> IF(16384);
+    const std::vector<int16_t> DDC1(2 * 600);
+    std::vector<float> DDC2(2 * 1024);
+    std::vector<float> Audio(1024, 0.25f);
+    const auto Feed = [&]
+    {
+        Callback().IFCallback(&m_device, IF.data(), 16384, 0, 0);
+        Callback().DDC1StreamCallback(&m_device, DDC1.data(), 600, 16);
+        Callback().DDC2StreamCallback(&m_device, 1, DDC2.data(), 1024);
+        Callback().AudioStreamCallback(&m_device, 0, Audio.data(), Audio.data(), 1024);
+    };
+    m_listener.SpectraWanted = false;
+    Feed();
+    Feed(); // the DDC1 block has filled now
+    EXPECT_EQ(m_listener.GetIFSpectrum().Blocks, 0u);
+    EXPECT_EQ(m_listener.GetDDC1Spectrum().Blocks, 0u);
+    EXPECT_EQ(m_listener.GetDDC2Spectrum().Blocks, 0u);
+    EXPECT_EQ(m_listener.GetAudioSpectrum().Blocks, 0u);
+    EXPECT_EQ(m_listener.GetAudio().Blocks, 2u);
+
+    m_listener.SpectraWanted = true;
+    Feed();
+    EXPECT_EQ(m_listener.GetIFSpectrum().Blocks, 1u);
+    EXPECT_EQ(m_listener.GetDDC1Spectrum().Blocks, 1u) << "gathered while skipped";
+    EXPECT_EQ(m_listener.GetDDC2Spectrum().Blocks, 1u);
+    EXPECT_EQ(m_listener.GetAudioSpectrum().Blocks, 1u);
+    const std::vector<TRecordingListener::TQuestion> Questions = m_listener.GetQuestions();
+    ASSERT_GE(Questions.size(), 4u);
+    const std::vector<TRecordingListener::TQuestion> Last(Questions.end() - 4, Questions.end());
+    EXPECT_EQ(Last, (std::vector<TRecordingListener::TQuestion>{{TSpectrumStream::IF, 0},
+                                                                {TSpectrumStream::DDC1, 0},
+                                                                {TSpectrumStream::DDC2, 1},
+                                                                {TSpectrumStream::Audio, 0}}));
+}
+
 // 16-bit IF samples of a cosine of amplitude 0.5 at bin Bin of Size.
 std::vector<int16_t> IFTone(uint32_t Size, uint32_t Bin)
 {

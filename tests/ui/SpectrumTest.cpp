@@ -377,6 +377,32 @@ TEST_F(Spectrum, ClearWhileAnEventIsQueued)
     EXPECT_EQ(m_spectrum->GetPointCount(), 300);
 }
 
+// A source asks whether the display still owes a paint before it works out a block.
+TEST_F(Spectrum, ABlockIsPendingUntilAPaintShowsIt)
+{
+    const std::vector<float> Levels(100, -70.0f);
+    EXPECT_FALSE(m_spectrum->IsPaintPending());
+    Feed(Levels);
+    EXPECT_TRUE(m_spectrum->IsPaintPending());
+    EXPECT_TRUE(PumpUntil([&] { return !m_spectrum->IsPaintPending(); }))
+        << "the paint that shows the block";
+    EXPECT_EQ(m_spectrum->GetPointCount(), 100);
+
+    // Off screen nothing is painted: the block stays pending until it shows.
+    m_spectrum->Hide();
+    Feed(Levels);
+    PumpEvents();
+    PumpEvents();
+    EXPECT_TRUE(m_spectrum->IsPaintPending());
+    m_spectrum->Show();
+    EXPECT_TRUE(PumpUntil([&] { return !m_spectrum->IsPaintPending(); }));
+
+    // A cleared display owes nothing.
+    Feed(Levels);
+    m_spectrum->Clear();
+    EXPECT_FALSE(m_spectrum->IsPaintPending());
+}
+
 TEST_F(Spectrum, EnabledAndDisabledColours)
 {
     m_spectrum->SetBandMode(SPECTRUM_BAND_CENTRED, true);
