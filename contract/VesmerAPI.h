@@ -239,7 +239,67 @@ public:
     virtual int32_t SetFrequency(uint32_t Channel, int32_t Frequency) = 0;  // 99: tuned frequency
 };
 
-// The library's one exported function: creates the interface with the given
-// id into *Interface. Answers nonzero on success.
+// The library's one required export, "CreateInstance": creates the interface with
+// the given id into *Interface. Answers nonzero on success.
 extern "C" typedef int32_t (*VesmerCreateInstanceFunction)(uint32_t InterfaceId,
                                                            void** Interface);
+
+// Playing IQ recordings as a receiver: optional. A library that can exports
+// "OpenRecording" (VesmerOpenRecordingFunction) beside CreateInstance; a program
+// finds no such export in a library that cannot, and offers no playback then.
+
+// Sample formats of a raw recording, interleaved I/Q pairs, little-endian.
+constexpr uint32_t VESMER_RAW_CU8 = 1; // unsigned 8-bit, 127.5 is zero
+constexpr uint32_t VESMER_RAW_CI8 = 2;
+constexpr uint32_t VESMER_RAW_CI16 = 3;
+constexpr uint32_t VESMER_RAW_CI32 = 4;
+constexpr uint32_t VESMER_RAW_CF32 = 5;
+constexpr uint32_t VESMER_RAW_CF64 = 6;
+
+#pragma pack(push, 1)
+
+// What the user says about a raw recording, which has no header to say it.
+struct VesmerRawFormat
+{
+    uint32_t Format;     // VESMER_RAW_...
+    uint32_t SampleRate; // Hz
+    int64_t Frequency;   // Hz, the centre of the recorded band
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(VesmerRawFormat) == 16);
+
+// One open recording. The receiver that plays it is a device created with
+// CreateInstance and opened (IVesmerDevice::Open) with the record GetDeviceInfo
+// gives; its DDC1 band is the recording's. The controls act on that receiver's
+// playback at once and may be called from any thread. Positions count I/Q samples
+// of the file from its first. The recording and the device live on until both this
+// interface and the device are released.
+class IVesmerPlayback
+{
+public:
+    virtual void Release() = 0;                                              // 0
+    virtual int32_t GetDeviceInfo(VesmerDeviceInfo* Info, uint32_t Size) = 0; // 1
+    // 2: the length in samples and the rate they were recorded at (Hz).
+    virtual int32_t GetLength(uint64_t* SampleCount, uint32_t* SampleRate) = 0;
+    virtual int32_t GetPosition(uint64_t* Sample) = 0;                       // 3
+    virtual int32_t SetPosition(uint64_t Sample) = 0;                        // 4: clamped to the end
+    // 5: pausing holds the receiver's DDC streams; resuming at the end of a
+    // recording that does not loop starts it again.
+    virtual int32_t SetPaused(int32_t Paused) = 0;
+    virtual int32_t IsPaused() = 0;                                          // 6
+    virtual int32_t SetLoop(int32_t Loop) = 0;                               // 7
+    virtual int32_t IsLooping() = 0;                                         // 8
+    virtual int32_t IsAtEnd() = 0;                                           // 9: played out, not looping
+};
+
+// "OpenRecording": opens the IQ recording at Path, a local file name used as given
+// (WAV or RF64, either file of a SigMF pair, or with Raw non-null a raw file of
+// samples in the format it states). On success answers nonzero with *Playback set;
+// otherwise answers zero with a one-line reason in Error (zero-terminated, cut to
+// ErrorSize bytes).
+extern "C" typedef int32_t (*VesmerOpenRecordingFunction)(const char* Path,
+                                                          const VesmerRawFormat* Raw,
+                                                          IVesmerPlayback** Playback,
+                                                          char* Error, uint32_t ErrorSize);

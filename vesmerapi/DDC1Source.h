@@ -44,6 +44,13 @@ public:
     virtual uint32_t GetDDC2Type(uint32_t Ddc1Type) const = 0;
     // The type a device starts with.
     virtual uint32_t GetDefaultType() const = 0;
+    // Where a channel starts, in Hz from the DDC1 centre (the device keeps it inside the
+    // band): on the centre unless the source knows better.
+    virtual int32_t GetStartOffset(uint32_t Channel) const
+    {
+        (void)Channel;
+        return 0;
+    }
     // The DDC1 centres the source can tune, within 0-50 MHz: the device keeps a type's
     // band inside the receiver's range and the centre inside this one.
     virtual void GetFrequencyRange(int32_t* Low, int32_t* High) const = 0;

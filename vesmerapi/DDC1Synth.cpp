@@ -79,6 +79,13 @@ uint32_t TDDC1Synth::GetDefaultType() const
     return DDCTypes::DefaultDDC1Type;
 }
 
+int32_t TDDC1Synth::GetStartOffset(uint32_t Channel) const
+{
+    // Channel 0 on the 15 MHz AM station, the others on the AM stations 400 kHz either
+    // side of it.
+    return Channel == 1 ? 400000 : Channel == 2 ? -400000 : 0;
+}
+
 void TDDC1Synth::GetFrequencyRange(int32_t* Low, int32_t* High) const
 {
     *Low = 0;

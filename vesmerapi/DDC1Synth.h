@@ -39,6 +39,7 @@ public:
     bool GetTypeInfo(uint32_t Type, VesmerDDCInfo* Info) const override;
     uint32_t GetDDC2Type(uint32_t Ddc1Type) const override;
     uint32_t GetDefaultType() const override;
+    int32_t GetStartOffset(uint32_t Channel) const override;
     void GetFrequencyRange(int32_t* Low, int32_t* High) const override;
     bool Begin() override;
     void End() override {}

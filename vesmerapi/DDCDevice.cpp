@@ -14,13 +14,7 @@ constexpr uint32_t MaxCompensationBins = 1u << 20;
 
 } // namespace
 
-TDDCDevice::TDDCDevice()
-{
-    // The default tuning: channel 0 on the demo's 15 MHz AM station, the others on the
-    // AM stations 400 kHz either side of it.
-    m_channels[1].Ddc2Frequency = 400000;
-    m_channels[2].Ddc2Frequency = -400000;
-}
+TDDCDevice::TDDCDevice() = default;
 
 TDDCDevice::~TDDCDevice()
 {
@@ -46,6 +40,8 @@ int32_t TDDCDevice::Open(const VesmerDeviceInfo* Info)
     if (!Source || Source->GetTypeCount() == 0)
         return 0;
     m_ddc1Type = Source->GetDefaultType();
+    for (uint32_t Channel = 0; Channel < ChannelCount; ++Channel)
+        m_channels[Channel].Ddc2Frequency = Source->GetStartOffset(Channel);
     m_if = Source->CreateIF();
     m_ddc = std::make_unique<TDDCStream>(this, ChannelCount, std::move(Source));
     m_ifBlock.assign(TIFSource::BlockSize, 0);

@@ -1,6 +1,8 @@
 #include "vesmerapi/Sources.h"
 
 #include "vesmerapi/DDC1Synth.h"
+#include "vesmerapi/RecordingSource.h"
+#include "vesmerapi/playback/PlaybackRecord.h"
 #include "vesmerapi/SoapySource.h"
 
 #include <cstring>
@@ -18,6 +20,10 @@ std::unique_ptr<TDDC1Source> Open(const VesmerDeviceInfo* Info)
     if (Info == nullptr ||
         !std::strncmp(Info->SerialNumber, TDDC1Synth::SerialNumber, sizeof(Info->SerialNumber)))
         return std::make_unique<TDDC1Synth>();
+    // A recording opened with OpenRecording, while its playback is alive.
+    if (uint64_t Token = 0; ReadPlaybackRecord(Info, &Token))
+        if (std::shared_ptr<TPlayback> Playback = TPlayback::Find(Token))
+            return std::make_unique<TRecordingSource>(std::move(Playback), Token);
     return nullptr;
 }
 

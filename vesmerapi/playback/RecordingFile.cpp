@@ -39,7 +39,7 @@ template <typename T> void ConvertFloat(const uint8_t* In, std::complex<float>* 
 
 } // namespace
 
-TRecordingFile::TRecordingFile() : m_bytes(MaxReadSamples * 16)
+TRecordingFile::TRecordingFile() : m_bytes(ScratchBytes)
 {
 }
 
@@ -120,15 +120,20 @@ bool TRecordingFile::OpenSigMF(const std::string& MetaPath, const std::string& D
 
 uint32_t TRecordingFile::Read(uint64_t Position, std::complex<float>* Out, uint32_t Count)
 {
+    return Read(Position, Out, Count, m_bytes.data());
+}
+
+uint32_t TRecordingFile::Read(uint64_t Position, std::complex<float>* Out, uint32_t Count,
+                              uint8_t* Scratch) const
+{
     if (Position >= m_info.SampleCount)
         return 0;
     Count = static_cast<uint32_t>(
         std::min<uint64_t>({Count, MaxReadSamples, m_info.SampleCount - Position}));
     const uint32_t PairBytes = 2 * GetComponentBytes(m_info.Format);
-    if (!m_data.Read(m_info.DataOffset + Position * PairBytes, m_bytes.data(),
-                     size_t{Count} * PairBytes))
+    if (!m_data.Read(m_info.DataOffset + Position * PairBytes, Scratch, size_t{Count} * PairBytes))
         return 0;
-    const uint8_t* In = m_bytes.data();
+    const uint8_t* In = Scratch;
     switch (m_info.Format)
     {
     case TSampleFormat::U8:

@@ -3,8 +3,9 @@
 // and frequency the user gives. Reads samples at any position as complex floats, full
 // scale 1.
 //
-// Threads: Open belongs to one thread; afterwards Read may be called from one thread at
-// a time (it uses a buffer of its own) while the getters are read from any.
+// Threads: Open belongs to one thread. Afterwards the Read with a scratch buffer may be
+// called from any number of threads at once; the one without uses the object's own
+// buffer and belongs to one thread at a time.
 #pragma once
 
 #include "vesmerapi/playback/ByteSource.h"
@@ -30,6 +31,8 @@ public:
     static constexpr uint32_t MaxReadSamples = 1u << 16;
 
     TRecordingFile();
+    TRecordingFile(const TRecordingFile&) = delete;
+    TRecordingFile& operator=(const TRecordingFile&) = delete;
 
     // Raw null: the file must be WAV/RF64 or SigMF. False with a one-line Error.
     bool Open(const std::string& Path, const TRawFormat* Raw, std::string& Error);
@@ -39,6 +42,10 @@ public:
     // Reads up to Count (at most MaxReadSamples) samples from sample Position; returns how
     // many were read, fewer at the end of the recording, 0 on a read error.
     uint32_t Read(uint64_t Position, std::complex<float>* Out, uint32_t Count);
+    // The same with the caller's Scratch of at least ScratchBytes bytes.
+    static constexpr size_t ScratchBytes = MaxReadSamples * 16;
+    uint32_t Read(uint64_t Position, std::complex<float>* Out, uint32_t Count,
+                  uint8_t* Scratch) const;
 
 private:
     bool OpenSigMF(const std::string& MetaPath, const std::string& DataPath,
