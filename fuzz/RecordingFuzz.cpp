@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     {
         TMemoryByteSource Source(Data, Size);
-        TRecordingInfo Info;
+        TRecordingHeader Info;
         std::string Error;
         if (ReadWavHeader(Source, Info, Error))
         {
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             Check(!Error.empty());
     }
     {
-        TRecordingInfo Info;
+        TRecordingHeader Info;
         uint64_t Start = 0;
         std::string Error;
         const std::string_view Text(reinterpret_cast<const char*>(Data), Size);

@@ -74,7 +74,7 @@ uint16_t TRecordingIF::Generate(int16_t* Out)
     }
     m_spectrum.front() = m_spectrum.back() = 0.0f;
 
-    const TRecordingInfo& Info = m_playback->GetInfo();
+    const TRecordingHeader& Info = m_playback->GetInfo();
     uint64_t Position = m_playback->GetPosition();
     if (Position + m_length > Info.SampleCount)
         Position = Info.SampleCount > m_length ? Info.SampleCount - m_length : 0;

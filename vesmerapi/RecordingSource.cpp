@@ -44,7 +44,7 @@ bool IsStreamRate(uint32_t Rate)
 
 } // namespace
 
-bool TRecordingSource::MakePlan(const TRecordingInfo& Info, TPlan& Plan, std::string& Error)
+bool TRecordingSource::MakePlan(const TRecordingHeader& Info, TPlan& Plan, std::string& Error)
 {
     uint32_t Rate = Info.SampleRate;
     if (!IsStreamRate(Rate))
@@ -88,7 +88,7 @@ bool TRecordingSource::MakePlan(const TRecordingInfo& Info, TPlan& Plan, std::st
     return true;
 }
 
-bool TRecordingSource::Check(const TRecordingInfo& Info, std::string& Error)
+bool TRecordingSource::Check(const TRecordingHeader& Info, std::string& Error)
 {
     TPlan Plan;
     return MakePlan(Info, Plan, Error);

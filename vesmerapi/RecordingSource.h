@@ -26,7 +26,7 @@ class TRecordingSource final : public TDDC1Source
 public:
     // Checks that the recording can be played: false with a one-line Error when its band
     // lies outside the receiver's range.
-    static bool Check(const TRecordingInfo& Info, std::string& Error);
+    static bool Check(const TRecordingHeader& Info, std::string& Error);
 
     TRecordingSource(std::shared_ptr<TPlayback> Playback, uint64_t Token);
     ~TRecordingSource() override;
@@ -59,7 +59,7 @@ private:
         int32_t Centre = 0;
         int32_t DemoType = -1; // the demo's type of the same rate, -1 for none
     };
-    static bool MakePlan(const TRecordingInfo& Info, TPlan& Plan, std::string& Error);
+    static bool MakePlan(const TRecordingHeader& Info, TPlan& Plan, std::string& Error);
 
     std::shared_ptr<TPlayback> m_playback;
     uint64_t m_token;

@@ -21,7 +21,7 @@ public:
     // False with a one-line Error; Raw as for TRecordingFile::Open.
     bool Open(const std::string& Path, const TRawFormat* Raw, std::string& Error);
 
-    const TRecordingInfo& GetInfo() const { return m_file.GetInfo(); }
+    const TRecordingHeader& GetInfo() const { return m_file.GetInfo(); }
     const TRecordingFile& GetFile() const { return m_file; }
 
     // Controls. Unpausing at the end of a recording that does not loop starts it again.

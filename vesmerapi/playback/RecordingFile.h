@@ -9,7 +9,7 @@
 #pragma once
 
 #include "vesmerapi/playback/ByteSource.h"
-#include "vesmerapi/playback/RecordingInfo.h"
+#include "vesmerapi/playback/RecordingHeader.h"
 
 #include <complex>
 #include <cstdint>
@@ -37,7 +37,7 @@ public:
     // Raw null: the file must be WAV/RF64 or SigMF. False with a one-line Error.
     bool Open(const std::string& Path, const TRawFormat* Raw, std::string& Error);
 
-    const TRecordingInfo& GetInfo() const { return m_info; }
+    const TRecordingHeader& GetInfo() const { return m_info; }
 
     // Reads up to Count (at most MaxReadSamples) samples from sample Position; returns how
     // many were read, fewer at the end of the recording, 0 on a read error.
@@ -52,6 +52,6 @@ private:
                    std::string& Error);
 
     TFileByteSource m_data;
-    TRecordingInfo m_info;
+    TRecordingHeader m_info;
     std::vector<uint8_t> m_bytes;
 };

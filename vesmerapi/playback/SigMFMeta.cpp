@@ -25,7 +25,7 @@ bool EndsWith(const std::string& Text, std::string_view Suffix)
 
 } // namespace
 
-bool ReadSigMFMeta(std::string_view Text, TRecordingInfo& Info, uint64_t& SampleStart,
+bool ReadSigMFMeta(std::string_view Text, TRecordingHeader& Info, uint64_t& SampleStart,
                    std::string& Error)
 {
     SampleStart = 0;

@@ -7,7 +7,7 @@
 // `core:sample_start` skips samples at the start of the dataset.
 #pragma once
 
-#include "vesmerapi/playback/RecordingInfo.h"
+#include "vesmerapi/playback/RecordingHeader.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +17,7 @@ constexpr uint64_t MaxSigMFMetaSize = 16u << 20;
 
 // Fills Format, SampleRate, Frequency, StartTime, and SampleStart (in samples); false with
 // a one-line Error.
-bool ReadSigMFMeta(std::string_view Text, TRecordingInfo& Info, uint64_t& SampleStart,
+bool ReadSigMFMeta(std::string_view Text, TRecordingHeader& Info, uint64_t& SampleStart,
                    std::string& Error);
 
 // The pair of a SigMF path: given either file, both file names. False when the path

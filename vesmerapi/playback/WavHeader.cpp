@@ -75,7 +75,7 @@ bool IsWavFile(const TByteSource& Source)
            !std::memcmp(Head + 8, "WAVE", 4);
 }
 
-bool ReadWavHeader(const TByteSource& Source, TRecordingInfo& Info, std::string& Error)
+bool ReadWavHeader(const TByteSource& Source, TRecordingHeader& Info, std::string& Error)
 {
     const uint64_t FileSize = Source.GetSize();
     uint8_t Head[12];

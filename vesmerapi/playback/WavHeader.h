@@ -10,7 +10,7 @@
 #pragma once
 
 #include "vesmerapi/playback/ByteSource.h"
-#include "vesmerapi/playback/RecordingInfo.h"
+#include "vesmerapi/playback/RecordingHeader.h"
 
 #include <string>
 
@@ -19,4 +19,4 @@ bool IsWavFile(const TByteSource& Source);
 
 // Fills Info (all but DataPath); false with a one-line Error for a file that cannot be
 // played.
-bool ReadWavHeader(const TByteSource& Source, TRecordingInfo& Info, std::string& Error);
+bool ReadWavHeader(const TByteSource& Source, TRecordingHeader& Info, std::string& Error);

@@ -9,7 +9,7 @@ TEST(SigMFMeta, ReadsFormatRateFrequencyAndStart)
         "captures": [{"core:sample_start": 100, "core:frequency": 7100000.0,
                       "core:datetime": "2026-12-15T10:00:00Z"}],
         "annotations": []})";
-    TRecordingInfo Info;
+    TRecordingHeader Info;
     uint64_t Start = 0;
     std::string Error;
     ASSERT_TRUE(ReadSigMFMeta(Text, Info, Start, Error)) << Error;
@@ -35,7 +35,7 @@ TEST(SigMFMeta, TakesTheDataTypesOfIQRecordings)
         SCOPED_TRACE(Case.Type);
         const std::string Text = std::string(R"({"global":{"core:datatype":")") + Case.Type +
                                  R"(","core:sample_rate":48000},"captures":[]})";
-        TRecordingInfo Info;
+        TRecordingHeader Info;
         uint64_t Start = 0;
         std::string Error;
         ASSERT_TRUE(ReadSigMFMeta(Text, Info, Start, Error)) << Error;
@@ -88,7 +88,7 @@ TEST(SigMFMeta, RefusesBrokenMetadataWithAClearMessage)
     for (const auto& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
-        TRecordingInfo Info;
+        TRecordingHeader Info;
         uint64_t Start = 0;
         std::string Error;
         EXPECT_FALSE(ReadSigMFMeta(Case.Text, Info, Start, Error));

@@ -60,7 +60,7 @@ TEST(WavHeader, ReadsTheFormatsOfIQRecordings)
     {
         SCOPED_TRACE(Case.Name);
         TMemoryByteSource Source(Case.File.Bytes.data(), Case.File.Bytes.size());
-        TRecordingInfo Info;
+        TRecordingHeader Info;
         std::string Error;
         ASSERT_TRUE(IsWavFile(Source));
         ASSERT_TRUE(ReadWavHeader(Source, Info, Error)) << Error;
@@ -79,7 +79,7 @@ TEST(WavHeader, AuxiGivesTheCentreFrequencyAndDataTheOffset)
 {
     const TWavBytes File = TWavBytes().Riff().Format(1, 2, 192000, 16).Auxi(15000000).Data(8, 8);
     TMemoryByteSource Source(File.Bytes.data(), File.Bytes.size());
-    TRecordingInfo Info;
+    TRecordingHeader Info;
     std::string Error;
     ASSERT_TRUE(ReadWavHeader(Source, Info, Error)) << Error;
     EXPECT_EQ(Info.Frequency, 15000000);
@@ -121,7 +121,7 @@ TEST(WavHeader, RefusesBrokenFilesWithAClearMessage)
     {
         SCOPED_TRACE(Case.Name);
         TMemoryByteSource Source(Case.File.Bytes.data(), Case.File.Bytes.size());
-        TRecordingInfo Info;
+        TRecordingHeader Info;
         std::string Error;
         EXPECT_FALSE(ReadWavHeader(Source, Info, Error));
         EXPECT_NE(Error.find(Case.ErrorPart), std::string::npos) << Error;

@@ -1,4 +1,4 @@
-#include "vesmerapi/playback/RecordingInfo.h"
+#include "vesmerapi/playback/RecordingHeader.h"
 
 #include <cmath>
 #include <cstdio>

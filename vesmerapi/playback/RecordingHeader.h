@@ -23,7 +23,7 @@ uint32_t GetComponentBytes(TSampleFormat Format);
 // is accepted). False for anything else.
 bool ParseSampleFormat(const std::string& Name, TSampleFormat& Format);
 
-struct TRecordingInfo
+struct TRecordingHeader
 {
     std::string DataPath; // the file that holds the samples
     uint64_t DataOffset = 0;  // bytes from the start of that file
