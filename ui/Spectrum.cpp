@@ -25,20 +25,6 @@ const wxColour CaptionColourDisabled(128, 48, 32);
 // Pixels of dark outline around the caption's letters.
 constexpr int CaptionOutline = 1;
 
-// Truncates toward zero like a plain conversion, but a coordinate far outside
-// any window (or NaN from a broken level) cannot overflow the int: such points
-// are clipped when drawn, and at this distance the visible part of a line to
-// them does not move.
-int ToPixel(double Value)
-{
-    constexpr double Limit = 1 << 24;
-    if (!(Value > -Limit))
-        return -static_cast<int>(Limit);
-    if (Value > Limit)
-        return static_cast<int>(Limit);
-    return static_cast<int>(Value);
-}
-
 } // namespace
 
 // clang-format off

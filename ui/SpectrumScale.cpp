@@ -21,3 +21,13 @@ int ChooseLevelStep(int TextHeight, double PixelsPerDb)
         Step = Step == 5 ? 10 : Step + 10;
     return Step;
 }
+
+int ToPixel(double Value)
+{
+    constexpr double Limit = 1 << 24;
+    if (!(Value > -Limit))
+        return -static_cast<int>(Limit);
+    if (Value > Limit)
+        return static_cast<int>(Limit);
+    return static_cast<int>(Value);
+}

@@ -9,3 +9,9 @@ double ChooseFrequencyStep(double HzPerPixel);
 // Distance in dB between level ticks (5, 10, 20, 30, ...): the first whose
 // spacing in pixels exceeds the text height.
 int ChooseLevelStep(int TextHeight, double PixelsPerDb);
+
+// A pixel coordinate: truncates toward zero like a plain conversion, but a coordinate far outside
+// any window (or NaN from a broken level) cannot overflow the int: such points
+// are clipped when drawn, and at this distance the visible part of a line to
+// them does not move.
+int ToPixel(double Value);

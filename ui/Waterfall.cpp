@@ -1,6 +1,7 @@
 #include "ui/Waterfall.h"
 
 #include "ui/Spectrum.h"
+#include "ui/SpectrumScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,16 +25,6 @@ constexpr float PeakFall = 0.02f;
 constexpr float BelowFloor = 6.0f;
 constexpr float AbovePeak = 3.0f;
 constexpr float MinimumSpan = 30.0f;
-
-int ToPixel(double Value)
-{
-    constexpr double Limit = 1 << 24;
-    if (!(Value > -Limit))
-        return -static_cast<int>(Limit);
-    if (Value > Limit)
-        return static_cast<int>(Limit);
-    return static_cast<int>(Value);
-}
 
 } // namespace
 
