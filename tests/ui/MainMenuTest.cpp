@@ -9,6 +9,8 @@
 namespace
 {
 
+constexpr int MeasurementPeriodMs = 200;
+
 // Every shown window inside the frame, with its rectangle in the frame's client
 // coordinates, in creation order.
 std::vector<wxRect> DescendantRects(wxWindow* Frame)
@@ -43,6 +45,10 @@ TEST_F(MainWindowTest, MenuBarLeavesTheWindowBelowAsDesigned)
 
     // Away from the frequency edit, whose blinking caret would differ.
     ASSERT_TRUE(GiveFocus(Toggle(TMainWindow::ID_POWER)));
+    // The measurement labels get their first texts one timer period after
+    // power-on; a fast machine would otherwise capture them empty here and
+    // filled below.
+    PumpFor(3 * MeasurementPeriodMs);
     const std::vector<wxRect> With = DescendantRects(m_window);
     const wxImage WithImage = CaptureClientArea(m_window);
 
