@@ -1,8 +1,11 @@
 #include "app/App.h"
 
 #include "app/AppFont.h"
+#include "app/CommandLine.h"
 #include "app/LoadReceiverApi.h"
 #include "app/OpenReceiver.h"
+#include "app/StartupMessage.h"
+#include "receiver/RecordingReceiver.h"
 #include "ui/MainWindow.h"
 
 wxIMPLEMENT_APP(TApp);
@@ -11,10 +14,35 @@ TApp::~TApp() = default;
 
 bool TApp::OnInit()
 {
-    // The base class is not asked: the program takes no command line.
+    // The base class is not asked: the command line is the program's own.
+    std::vector<std::string> Arguments;
+    for (int Index = 1; Index < argc; ++Index)
+        Arguments.emplace_back(argv[Index].fn_str());
+    TCommandLine Line;
+    std::string Error;
+    if (!ParseCommandLine(Arguments, Line, Error))
+    {
+        ShowStartupError(wxString::FromUTF8(Error.c_str()));
+        return false;
+    }
     if (!LoadReceiverApi())
         return false;
     AppFont.Create();
+    if (!Line.Recording.empty())
+    {
+        // A recording is the receiver: no start-up dialog.
+        TRecordingReceiver Opened;
+        if (!OpenRecordingReceiver(Line.Recording, Line.IsRaw ? &Line.Raw : nullptr, Opened,
+                                   Error))
+        {
+            ShowStartupError(wxString::FromUTF8(Error.c_str()));
+            return false;
+        }
+        TMainWindow* Window = new TMainWindow(Opened.Receiver);
+        Window->SetPlayback(Opened.Playback);
+        Window->Show(true);
+        return true;
+    }
     TReceiver* Receiver = OpenReceiver(&m_cancelled);
     // Giving up in a start-up dialog is the user's choice, not a failure:
     // the program then ends with success, without a main loop.

@@ -20,5 +20,8 @@ bool LoadReceiverApi()
         FreeLibrary(Library);
         return false;
     }
+    // Optional: a library without it offers no playback.
+    pfnOpenRecording = reinterpret_cast<VesmerOpenRecordingFunction>(
+        GetLibraryFunction(Library, "OpenRecording"));
     return true;
 }

@@ -1,3 +1,4 @@
 #include "receiver/LibraryEntryPoint.h"
 
 VesmerCreateInstanceFunction pfnCreateInstance = nullptr;
+VesmerOpenRecordingFunction pfnOpenRecording = nullptr;

@@ -6,3 +6,7 @@
 // has loaded the library (tests point it at a fake). Everything that needs a
 // library interface calls through it.
 extern VesmerCreateInstanceFunction pfnCreateInstance;
+
+// The library's OpenRecording, when it has one (playing recordings is optional in the
+// contract); null otherwise. Set with pfnCreateInstance.
+extern VesmerOpenRecordingFunction pfnOpenRecording;

@@ -192,6 +192,7 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     // The bar lies outside the client area, so the window below it keeps its
     // designed size and the frame grows instead.
     m_menu = new TMainMenu;
+    AddPlaybackCommands();
     SetMenuBar(m_menu);
     InitTuning();
     SetClientSize(DesignedClientSize);

@@ -95,6 +95,13 @@ public:
     void SetTuningStep(uint32_t Channel, int32_t Step);
     void TuneBySteps(uint32_t Channel, int Steps);
 
+    // The receiver plays a recording: its controls show below the window, which grows
+    // by their height. The window takes the playback handle over.
+    void SetPlayback(IVesmerPlayback* Playback);
+    // Opens a recording in a new window that takes this one's place; a file that cannot
+    // be played is reported and this window stays as it is.
+    void OpenRecording(const wxString& Path);
+
     // Receiver notifications, on the user-interface thread.
     void OnReceiverChange(TReceiverChange Code) override;
     void OnChannelChange(uint32_t Channel, TChannelChange Code) override;
@@ -112,6 +119,8 @@ private:
     void InitControls();
     // Widens the lists to their entries, as GTK measures them.
     void FitLists();
+    // File > Open recording..., when the receiver library can play recordings.
+    void AddPlaybackCommands();
 
     void UpdateAttenuator();
     void UpdatePreamp();
@@ -142,6 +151,7 @@ private:
     void InitTuning();
     // The panel's step and the menu's check follow the channel's step.
     void UpdateTuningStep(uint32_t Channel);
+    void OnOpenRecording(wxCommandEvent& Event);
 
     TReceiver* m_receiver;
     TMainMenu* m_menu;

@@ -595,3 +595,112 @@ TEST(EndToEndSoapy, TwoRadiosAreOfferedInTheSelector)
     ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
     ExpectCleanExit(Run, 0);
 }
+
+namespace
+{
+// Recordings made as other SDR programs make them (make-recordings.py), once.
+const std::string& GetRecordings()
+{
+    static TTemporaryFolder Folder("vesmer-e2e-recordings");
+    static const bool Made =
+        std::system(("/usr/bin/python3 " + std::string(VESMER_MAKE_RECORDINGS) + " " +
+                     Folder.GetPath() + " 4")
+                        .c_str()) == 0;
+    static const std::string None;
+    return Made ? Folder.GetPath() : None;
+}
+
+// Waits until the DDC1 and IF plots show a carrier at these fractions of their width.
+bool WaitForCarriers(TProgramRun& Run, const TWindow& Main, double IFFraction,
+                     double Ddc1Fraction, const std::string& Name)
+{
+    const auto Start = TProgramRun::TClock::now();
+    TImage Image;
+    while (TProgramRun::TClock::now() - Start < WindowTimeout && !Run.HasExited())
+    {
+        Image = Run.Capture(Main);
+        std::vector<TPlot> Plots = FindPlots(Image);
+        Plots.erase(std::remove_if(Plots.begin(), Plots.end(),
+                                   [](const TPlot& P) { return P.Right - P.Left < 500; }),
+                    Plots.end());
+        if (Plots.size() >= 2 && ShowsCarrierAt(Image, Plots.back(), IFFraction) &&
+            ShowsCarrierAt(Image, Plots[Plots.size() - 2], Ddc1Fraction))
+            return true;
+    }
+    SaveImage(Image, Name);
+    return false;
+}
+} // namespace
+
+// A recording from another program named on the command line is the receiver, without
+// a start-up dialog: its stations show where they were recorded, the channel hears the
+// AM station on its centre, and the playback's controls show below the window.
+TEST(EndToEndPlayback, RecordingsOfOtherProgramsPlayAsTheReceiver)
+{
+    ASSERT_FALSE(GetRecordings().empty()) << "make-recordings.py failed";
+    const struct
+    {
+        const char* File;
+        double IFFraction;   // the strongest tone in 0-50 MHz
+        double Ddc1Fraction; // the same across the DDC1 band
+        bool HasAM;          // an AM station on the centre: its 1 kHz tone is heard
+    } Cases[] = {
+        {"tones.wav", 7.13 / 50.0, 0.5 + 30000.0 / 200000.0, true},
+        {"tones.sigmf-data", 10.2 / 50.0, 0.5 + 200000.0 / 1638400.0, false},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.File);
+        TPlace Place("vesmer-e2e-playback");
+        TProgramRun Run(Program, Place.Folder.GetPath(), Place.Environment(),
+                        {GetRecordings() + "/" + Case.File});
+        const TWindow Main = Run.WaitForWindow(" - FILE", WindowTimeout);
+        ASSERT_TRUE(Main.IsValid()) << "no main window";
+        EXPECT_GT(Main.Height, 750) << "the playback controls below the window";
+        ASSERT_TRUE(WaitForCarriers(Run, Main, Case.IFFraction, Case.Ddc1Fraction,
+                                    std::string("playback-") + Case.File + ".ppm"))
+            << "the recording's tone is not where it was recorded";
+        std::this_thread::sleep_for(2s);
+        Run.Close(Main);
+        ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+        ExpectCleanExit(Run, 0);
+        if (!Case.HasAM)
+            continue;
+        double Best = 0.0;
+        for (const std::string& File : Place.AudioFiles())
+        {
+            const std::vector<float> Samples = ReadSamples(File);
+            if (Samples.size() > 48000)
+                Best = std::max(Best, ToneShare({Samples.begin() + 24000, Samples.end()}));
+        }
+        std::printf("1 kHz share of the sound power from the recording: %.3f\n", Best);
+        EXPECT_GT(Best, 0.5);
+    }
+}
+
+// What cannot be played ends the start with a message: a broken file, or a receiver
+// library that plays no recordings.
+TEST(EndToEndPlayback, RecordingThatCannotBePlayedEndsWithAMessage)
+{
+    ASSERT_FALSE(GetRecordings().empty()) << "make-recordings.py failed";
+    TPlace Place("vesmer-e2e-playback-bad");
+    const std::string Broken = Place.Folder.GetPath() + "/broken.wav";
+    std::ofstream(Broken) << "RIFF\x10\0\0\0WAVEfmt ";
+    const struct
+    {
+        std::string File;
+        std::string Library;
+    } Cases[] = {{Broken, ""}, {GetRecordings() + "/tones.wav", FaultLibrary}};
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.File);
+        TProgramRun Run(Program, Place.Folder.GetPath(), Place.Environment(Case.Library),
+                        {Case.File});
+        const TWindow Message = Run.WaitForWindow("Vesmer SDK Demo", WindowTimeout, IsMessageBox);
+        ASSERT_TRUE(Message.IsValid()) << "no message";
+        Run.PressKey(Message, "Return");
+        ASSERT_TRUE(Run.WaitForExit(ExitTimeout));
+        ASSERT_TRUE(WIFEXITED(Run.GetStatus()));
+        EXPECT_NE(WEXITSTATUS(Run.GetStatus()), 0);
+    }
+}

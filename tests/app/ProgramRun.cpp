@@ -60,8 +60,13 @@ Display* GetDisplay()
 } // namespace
 
 TProgramRun::TProgramRun(const std::string& Program, const std::string& WorkingDirectory,
-                         const std::map<std::string, std::string>& Environment)
+                         const std::map<std::string, std::string>& Environment,
+                         const std::vector<std::string>& Arguments)
 {
+    std::vector<char*> Argv{const_cast<char*>(Program.c_str())};
+    for (const std::string& Argument : Arguments)
+        Argv.push_back(const_cast<char*>(Argument.c_str()));
+    Argv.push_back(nullptr);
     m_display = GetDisplay();
     if (!m_display)
     {
@@ -81,7 +86,7 @@ TProgramRun::TProgramRun(const std::string& Program, const std::string& WorkingD
             else
                 setenv(Name.c_str(), Value.c_str(), 1);
         }
-        execl(Program.c_str(), Program.c_str(), static_cast<char*>(nullptr));
+        execv(Program.c_str(), Argv.data());
         _exit(127);
     }
 }

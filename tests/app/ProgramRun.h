@@ -36,10 +36,11 @@ public:
         bool IsValid() const { return Id != 0; }
     };
 
-    // Starts Program in WorkingDirectory with these variables set (an empty
-    // value unsets one) on top of the test's own environment.
+    // Starts Program with Arguments in WorkingDirectory with these variables
+    // set (an empty value unsets one) on top of the test's own environment.
     TProgramRun(const std::string& Program, const std::string& WorkingDirectory,
-                const std::map<std::string, std::string>& Environment);
+                const std::map<std::string, std::string>& Environment,
+                const std::vector<std::string>& Arguments = {});
     ~TProgramRun();
 
     // The program's shown top-level windows, newest last.

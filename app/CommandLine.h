@@ -1,0 +1,25 @@
+// The program's command line: nothing, or a recording to play as the receiver,
+//
+//   vesmer-demo FILE
+//   vesmer-demo --format=ci16 --rate=2000000 --frequency=7100000 FILE
+//
+// where FILE is a WAV or RF64 file, either file of a SigMF pair, or, with all three
+// options, a raw file of I/Q samples (cu8, ci8, ci16, ci32, cf32, cf64, little-endian).
+// A file name that begins with a dash follows "--".
+#pragma once
+
+#include "contract/VesmerAPI.h"
+
+#include <string>
+#include <vector>
+
+struct TCommandLine
+{
+    std::string Recording; // empty: open a receiver as usual
+    bool IsRaw = false;
+    VesmerRawFormat Raw{};
+};
+
+// False with a one-line Error for arguments that make no sense.
+bool ParseCommandLine(const std::vector<std::string>& Arguments, TCommandLine& Line,
+                      std::string& Error);
