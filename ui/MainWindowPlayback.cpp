@@ -16,7 +16,7 @@ void TMainWindow::AddPlaybackCommands()
     // A library without OpenRecording plays nothing: the command is not offered.
     if (pfnOpenRecording == nullptr)
         return;
-    m_menu->InsertFileItem(wxID_OPEN, "&Open recording...\tCtrl+O",
+    m_menu->InsertFileItem(wxID_OPEN, wxString::FromUTF8("&Open recording\u2026\tCtrl+O"),
                            "Play an IQ recording as the receiver");
     Bind(wxEVT_MENU, &TMainWindow::OnOpenRecording, this, wxID_OPEN);
 }
