@@ -109,6 +109,7 @@ void TReceiver::Close()
     // channels can go.
     m_device->Release();
     m_device = nullptr;
+    m_recorder.Stop();
     delete[] m_channels;
     m_channels = nullptr;
     m_power = false;

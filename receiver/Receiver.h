@@ -2,6 +2,7 @@
 
 #include "contract/VesmerAPI.h"
 #include "receiver/ReceiverCallback.h"
+#include "record/Recorder.h"
 #include "receiver/ReceiverChannel.h"
 #include "receiver/SpectrumTap.h"
 
@@ -138,6 +139,16 @@ public:
     bool IsDSBLocked(uint32_t Channel);
     double GetCurrentGain(uint32_t Channel);
 
+    // Recording of the DDC1 band and the active channel's DDC2 band and audio
+    // (as the sound card gets it), into Folder. The channel stays the one that
+    // was active at the start. A change of the DDC1 type ends the recording.
+    bool StartRecording(bool DDC1, bool DDC2, bool Audio, TRecordFormat Format,
+                        const std::string& Folder, std::string* Error);
+    void StopRecording();
+    TRecordStatus GetRecordingStatus() const { return m_recorder.GetStatus(); }
+    // For tests: the recorder itself, to set its seams.
+    TRecorder& GetRecorder() { return m_recorder; }
+
     // Stream callbacks, on the library's threads.
     void IFCallback(IVesmerDevice* Device, const int16_t* Samples, uint32_t SampleCount,
                     uint16_t Peak, uint32_t Reserved) override;
@@ -220,4 +231,6 @@ private:
     VesmerDDCInfo m_ddc2Info;
     uint32_t m_preselectorLow;
     uint32_t m_preselectorHigh;
+    // Takes the raw stream blocks while recording.
+    TRecorder m_recorder;
 };

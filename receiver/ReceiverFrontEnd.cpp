@@ -128,6 +128,9 @@ void TReceiver::SetDDC1Type(uint32_t Type)
         Type = m_ddc1TypeCount - 1;
     if (Type == m_ddc1Type)
         return;
+    // The recorded rates change with the type: the files end here.
+    if (m_recorder.IsRecording())
+        m_recorder.Stop("Recording stopped: the DDC1 bandwidth was changed.");
     m_device->StopDDC1();
     m_ddc1Type = Type;
     ApplyDDC1Type();

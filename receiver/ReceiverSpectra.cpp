@@ -37,6 +37,7 @@ void TReceiver::IFCallback(IVesmerDevice*, const int16_t* Samples, uint32_t Samp
 void TReceiver::DDC1StreamCallback(IVesmerDevice*, const void* Samples, uint32_t SampleCount,
                                    uint32_t BitsPerSample)
 {
+    m_recorder.PushDDC1(Samples, SampleCount, BitsPerSample);
     const auto Deliver = [this](const TSpectrumLevels& Spectrum)
     {
         if (TReceiverCallback* Callback = m_callback.load(std::memory_order_acquire))
@@ -60,6 +61,7 @@ void TReceiver::DDC2StreamCallback(IVesmerDevice*, uint32_t Channel, const float
 {
     if (Channel >= GetChannelCount())
         return;
+    m_recorder.PushDDC2(Channel, Samples, SampleCount);
     m_channels[Channel].m_ddc2Tap.Append(
         Samples, SampleCount,
         [this, Channel](const TSpectrumLevels& Spectrum)
@@ -103,6 +105,7 @@ void TReceiver::AudioStreamCallback(IVesmerDevice*, uint32_t Channel, const floa
             for (uint32_t i = 0; i < SampleCount; i++)
                 Samples[i] *= Gain;
     }
+    m_recorder.PushAudio(Channel, Samples, SampleCount);
     if (Callback)
         Callback->OnAudio(Channel, Samples, SampleCount);
 }

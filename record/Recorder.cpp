@@ -155,6 +155,7 @@ bool TRecorder::Start(const TRecordRequest& Request, std::string* Error)
     m_bytes.store(0);
     m_failed.store(false);
     m_message.clear();
+    m_stopReason.clear();
     m_stopping = false;
     m_started = std::chrono::steady_clock::now();
     m_running = true;
@@ -163,10 +164,11 @@ bool TRecorder::Start(const TRecordRequest& Request, std::string* Error)
     return true;
 }
 
-void TRecorder::Stop()
+void TRecorder::Stop(const std::string& Reason)
 {
     if (!m_running)
         return;
+    m_stopReason = Reason;
     m_armed.store(false);
     // The streaming threads are at most copying one block.
     while (m_inside.load() != 0)
@@ -206,6 +208,10 @@ TRecordStatus TRecorder::GetStatus() const
     {
         std::lock_guard<std::mutex> Lock(m_lock);
         Status.Message = m_message;
+    }
+    else
+    {
+        Status.Message = m_stopReason;
     }
     return Status;
 }

@@ -60,7 +60,8 @@ public:
     // set when nothing could be started (no file is left behind then).
     bool Start(const TRecordRequest& Request, std::string* Error);
     // Writes what is buffered, completes the files and ends the writer.
-    void Stop();
+    // Reason, when given, becomes the status message.
+    void Stop(const std::string& Reason = std::string());
     TRecordStatus GetStatus() const;
     // Recording now: the user has not stopped it and nothing has failed.
     bool IsRecording() const { return m_armed.load(std::memory_order_relaxed); }
@@ -114,6 +115,7 @@ private:
     std::condition_variable m_wake;
     bool m_stopping = false;
     std::string m_message;
+    std::string m_stopReason;
     std::atomic<bool> m_failed{false};
     std::atomic<uint64_t> m_bytes{0};
     std::chrono::steady_clock::time_point m_started;
