@@ -7,6 +7,7 @@
 #include "ui/FormatFrequency.h"
 #include "ui/FormatRBW.h"
 #include "ui/MainMenu.h"
+#include "ui/RecordingControl.h"
 #include "ui/RXPanel.h"
 #include "ui/Spectrum.h"
 #include "ui/Waterfall.h"
@@ -194,6 +195,8 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     m_menu = new TMainMenu;
     AddPlaybackCommands();
     SetMenuBar(m_menu);
+    m_recordingControl = std::make_unique<TRecordingControl>(
+        this, m_menu, m_receiver, [this](const wxString& Text) { ShowWarning(Text); });
     InitTuning();
     SetClientSize(DesignedClientSize);
     SetMinSize(GetSize());

@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 
 class TMainMenu;
+class TRecordingControl;
 class TReceiver;
 class TRXPanel;
 class TSpectrum;
@@ -76,6 +77,8 @@ public:
 
     // Other parts of the window add their commands to it.
     TMainMenu* GetMainMenu() const { return m_menu; }
+    // Record… and the recording indicator.
+    TRecordingControl* GetRecordingControl() const { return m_recordingControl.get(); }
 
     // The waterfalls a View menu item shows (the DDC2 item: every channel's);
     // showing or hiding them grows or shrinks the frame by their height, so
@@ -188,6 +191,7 @@ private:
     wxTimer m_startTimer;
     TWarningBox m_warningBox;
     std::vector<int32_t> m_tuningSteps;
+    std::unique_ptr<TRecordingControl> m_recordingControl;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -28,6 +28,7 @@ const char* const DisconnectedText =
 
 TMainWindow::~TMainWindow()
 {
+    m_recordingControl.reset();
     // Deleting the receiver closes the device: no library thread calls in
     // after this, so no block can reach a spectrum or panel being destroyed.
     delete m_receiver;

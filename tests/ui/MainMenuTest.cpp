@@ -75,12 +75,12 @@ TEST_F(MainWindowTest, FileMenuQuitsAndTakesMoreCommandsAboveQuit)
 {
     TMainMenu* Menu = m_window->GetMainMenu();
     wxMenu* File = Menu->GetFileMenu();
+    // Record… is the window's own.
     Menu->InsertFileItem(TMainMenu::ID_NEXT_FREE, "Open recording...");
-    Menu->InsertFileItem(TMainMenu::ID_NEXT_FREE + 1, "Record...");
     const wxMenuItemList& Items = File->GetMenuItems();
     ASSERT_EQ(Items.size(), 4u);
-    EXPECT_EQ(Items[0]->GetItemLabelText(), "Open recording...");
-    EXPECT_EQ(Items[1]->GetItemLabelText(), "Record...");
+    EXPECT_EQ(Items[0]->GetItemLabelText(), "Record…");
+    EXPECT_EQ(Items[1]->GetItemLabelText(), "Open recording...");
     EXPECT_TRUE(Items[2]->IsSeparator());
     EXPECT_EQ(Items[3]->GetId(), wxID_EXIT);
 
