@@ -4,6 +4,7 @@
 
 #include "receiver/Receiver.h"
 #include "ui/RXPanel.h"
+#include "ui/RecordingControl.h"
 #include "ui/Spectrum.h"
 #include "ui/Waterfall.h"
 

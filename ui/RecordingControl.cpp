@@ -25,7 +25,7 @@ TRecordingControl::TRecordingControl(wxFrame* Frame, TMainMenu* Menu, TReceiver*
       m_timer(this, ID_STATUS_TIMER)
 {
     m_choice.Folder = wxString::FromUTF8(GetDefaultRecordingFolder());
-    m_menu->InsertFileItem(ID_RECORD, "&Record…\tCtrl+R",
+    m_menu->InsertFileItem(ID_RECORD, L"&Record…\tCtrl+R",
                            "Record the DDC1 band, the DDC2 band or the audio");
     m_frame->Bind(wxEVT_MENU, &TRecordingControl::OnRecord, this, ID_RECORD);
     m_frame->Bind(wxEVT_MENU, &TRecordingControl::OnStop, this, ID_STOP);
@@ -69,7 +69,7 @@ wxString TRecordingControl::GetIndicatorText() const
 {
     const TRecordStatus Status = m_receiver->GetRecordingStatus();
     const auto Seconds = static_cast<unsigned>(Status.Seconds);
-    return wxString::Format("● REC %u:%02u:%02u  %s  %llu dropped", Seconds / 3600,
+    return wxString::Format(L"● REC %u:%02u:%02u  %s  %llu dropped", Seconds / 3600,
                             Seconds / 60 % 60, Seconds % 60, FormatSize(Status.Bytes),
                             static_cast<unsigned long long>(Status.DroppedBlocks));
 }
@@ -117,7 +117,7 @@ void TRecordingControl::ShowIndicator(bool Show)
     }
     else
     {
-        Item->SetItemLabel("&Record…\tCtrl+R");
+        Item->SetItemLabel(L"&Record…\tCtrl+R");
         const size_t Last = m_menu->GetMenuCount() - 1;
         if (m_indicatorMenu && m_menu->GetMenu(Last) == m_indicatorMenu)
             delete m_menu->Remove(Last);

@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, FileMenuQuitsAndTakesMoreCommandsAboveQuit)
     Menu->InsertFileItem(TMainMenu::ID_NEXT_FREE, "Open recording...");
     const wxMenuItemList& Items = File->GetMenuItems();
     ASSERT_EQ(Items.size(), 4u);
-    EXPECT_EQ(Items[0]->GetItemLabelText(), "Record…");
+    EXPECT_EQ(Items[0]->GetItemLabelText(), L"Record…");
     EXPECT_EQ(Items[1]->GetItemLabelText(), "Open recording...");
     EXPECT_TRUE(Items[2]->IsSeparator());
     EXPECT_EQ(Items[3]->GetId(), wxID_EXIT);

@@ -26,7 +26,7 @@ TEST_F(MainWindowTest, RecordingShowsItsIndicatorInTheBarAndLeavesTheWindowBelow
     TRecordingControl* Control = m_window->GetRecordingControl();
     wxMenuItem* Record = Menu->FindItem(TRecordingControl::ID_RECORD);
     ASSERT_TRUE(Record);
-    EXPECT_EQ(Record->GetItemLabel(), "&Record…\tCtrl+R");
+    EXPECT_EQ(Record->GetItemLabel(), L"&Record…\tCtrl+R");
     const size_t Menus = Menu->GetMenuCount();
     const wxSize Frame = m_window->GetSize();
 
@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, RecordingShowsItsIndicatorInTheBarAndLeavesTheWindowBelow
     ASSERT_TRUE(Control->Start(Choice(Folder.GetPath())));
     PumpFor(600);
     ASSERT_EQ(Menu->GetMenuCount(), Menus + 1);
-    EXPECT_TRUE(Menu->GetMenuLabelText(Menus).StartsWith("● REC 0:00:0"))
+    EXPECT_TRUE(Menu->GetMenuLabelText(Menus).StartsWith(L"● REC 0:00:0"))
         << Menu->GetMenuLabelText(Menus);
     EXPECT_TRUE(Menu->GetMenuLabelText(Menus).EndsWith("0 dropped"));
     EXPECT_EQ(Record->GetItemLabelText(), "Stop recording");
@@ -47,7 +47,7 @@ TEST_F(MainWindowTest, RecordingShowsItsIndicatorInTheBarAndLeavesTheWindowBelow
     PumpEvents();
     EXPECT_FALSE(Control->IsRecording());
     EXPECT_EQ(Menu->GetMenuCount(), Menus);
-    EXPECT_EQ(Record->GetItemLabelText(), "Record…");
+    EXPECT_EQ(Record->GetItemLabelText(), L"Record…");
     // Two streams, each a SigMF pair.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.GetPath()),
                             std::filesystem::directory_iterator()),
@@ -76,5 +76,5 @@ TEST_F(MainWindowTest, RecordingThatCannotStartOrEndsByItselfSaysWhy)
     EXPECT_EQ(m_warnings[1], "Recording stopped: the DDC1 bandwidth was changed.");
     EXPECT_FALSE(Control->IsRecording());
     EXPECT_EQ(m_window->GetMainMenu()->FindItem(TRecordingControl::ID_RECORD)->GetItemLabelText(),
-              "Record…");
+              L"Record…");
 }
