@@ -20,8 +20,8 @@ using namespace std::chrono_literals;
 class TListener : public TReceiverCallback
 {
 public:
-    void OnReceiverChange(uint32_t) override {}
-    void OnChannelChange(uint32_t, uint32_t) override {}
+    void OnReceiverChange(TReceiverChange) override {}
+    void OnChannelChange(uint32_t, TChannelChange) override {}
     void OnDDC1Spectrum(const float* Levels, uint32_t Count, double, double) override
     {
         std::lock_guard Guard(m_lock);
