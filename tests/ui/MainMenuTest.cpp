@@ -1,7 +1,9 @@
 // The menu bar above the main window: its commands, and the window below it
 // exactly as designed.
 #include "ui/MainMenu.h"
+#include "receiver/LibraryEntryPoint.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/RecordingControl.h"
 #include "ui/Waterfall.h"
 
 #include <wx/menu.h>
@@ -71,18 +73,42 @@ TEST_F(MainWindowTest, MenuBarLeavesTheWindowBelowAsDesigned)
     EXPECT_EQ(memcmp(WithImage.GetData(), WithoutImage.GetData(), Bytes), 0);
 }
 
-TEST_F(MainWindowTest, FileMenuQuitsAndTakesMoreCommandsAboveQuit)
+// A library that can play recordings: File offers Open recording… as well.
+class MainWindowWithPlaybackTest : public MainWindowTest
 {
-    TMainMenu* Menu = m_window->GetMainMenu();
-    wxMenu* File = Menu->GetFileMenu();
-    // Record… is the window's own.
-    Menu->InsertFileItem(TMainMenu::ID_NEXT_FREE, "Open recording...");
-    const wxMenuItemList& Items = File->GetMenuItems();
+protected:
+    static int32_t RefuseRecording(const char*, const VesmerRawFormat*, IVesmerPlayback**,
+                                   char*, uint32_t)
+    {
+        return 0;
+    }
+    void Configure() override { pfnOpenRecording = &RefuseRecording; }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        pfnOpenRecording = nullptr;
+    }
+};
+
+TEST_F(MainWindowWithPlaybackTest, FileMenuOpensRecordsAndQuitsInThatOrder)
+{
+    const wxMenuItemList& Items = m_window->GetMainMenu()->GetFileMenu()->GetMenuItems();
     ASSERT_EQ(Items.size(), 4u);
-    EXPECT_EQ(Items[0]->GetItemLabelText(), L"Record…");
-    EXPECT_EQ(Items[1]->GetItemLabelText(), "Open recording...");
+    EXPECT_EQ(Items[0]->GetId(), wxID_OPEN);
+    EXPECT_EQ(Items[0]->GetItemLabel(), L"&Open recording…\tCtrl+O");
+    EXPECT_EQ(Items[1]->GetItemLabel(), L"&Record…\tCtrl+R");
     EXPECT_TRUE(Items[2]->IsSeparator());
     EXPECT_EQ(Items[3]->GetId(), wxID_EXIT);
+}
+
+TEST_F(MainWindowTest, FileMenuWithoutPlaybackRecordsAndQuits)
+{
+    wxMenu* File = m_window->GetMainMenu()->GetFileMenu();
+    const wxMenuItemList& Items = File->GetMenuItems();
+    ASSERT_EQ(Items.size(), 3u);
+    EXPECT_EQ(Items[0]->GetId(), TRecordingControl::ID_RECORD);
+    EXPECT_TRUE(Items[1]->IsSeparator());
+    EXPECT_EQ(Items[2]->GetId(), wxID_EXIT);
 
     wxCommandEvent Quit(wxEVT_MENU, TMainMenu::ID_QUIT);
     m_window->GetEventHandler()->ProcessEvent(Quit);
