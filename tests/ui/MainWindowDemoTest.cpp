@@ -15,8 +15,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
+#include <wx/combobox.h>
+#include <wx/settings.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
 namespace
 {
@@ -198,6 +206,212 @@ TEST(MainWindowDemo, PowersUpAndShowsTheStation)
     EXPECT_EQ(std::count(Silent.begin(), Silent.end(), 0.0f), static_cast<long>(Silent.size()));
 
     // Closing deletes the receiver first, so the tap is out of use after it.
+    Window->Destroy();
+    PumpEvents();
+}
+
+namespace
+{
+
+// Perceived lightness, 0 (black) to 255 (white).
+int Lightness(unsigned char Red, unsigned char Green, unsigned char Blue)
+{
+    return (299 * Red + 587 * Green + 114 * Blue) / 1000;
+}
+
+int Lightness(const wxColour& Colour)
+{
+    return Lightness(Colour.Red(), Colour.Green(), Colour.Blue());
+}
+
+// The words a control shows, or an empty string for one that shows none.
+wxString ShownText(wxWindow* Control)
+{
+    if (auto* Edit = dynamic_cast<wxTextCtrl*>(Control))
+        return Edit->GetValue();
+    if (auto* List = dynamic_cast<wxComboBox*>(Control))
+        return List->GetValue();
+    if (dynamic_cast<wxStaticText*>(Control) || dynamic_cast<wxStaticBox*>(Control) ||
+        dynamic_cast<wxToggleButton*>(Control))
+        return Control->GetLabel();
+    return wxString();
+}
+
+// Every control on show in the window that shows words: lists, edits,
+// labels, box titles and buttons (spectra and sliders draw no text).
+void CollectTextControls(wxWindow* Parent, std::vector<wxWindow*>& Controls)
+{
+    for (wxWindow* Child : Parent->GetChildren())
+    {
+        if (!Child->IsShown())
+            continue;
+        if (dynamic_cast<wxTextCtrl*>(Child) || dynamic_cast<wxComboBox*>(Child) ||
+            dynamic_cast<wxStaticText*>(Child) || dynamic_cast<wxStaticBox*>(Child) ||
+            dynamic_cast<wxToggleButton*>(Child))
+            Controls.push_back(Child);
+        else
+            CollectTextControls(Child, Controls);
+    }
+}
+
+// Where Control draws its words, in Image (the window's client area): a box
+// draws only its title across its top.
+wxRect TextArea(wxWindow* Window, wxWindow* Control)
+{
+    wxRect Rect = Control->GetScreenRect();
+    Rect.SetPosition(Window->ScreenToClient(Rect.GetPosition()));
+    if (dynamic_cast<wxStaticBox*>(Control))
+        Rect.height = std::min(Rect.height, Control->GetCharHeight());
+    return Rect;
+}
+
+// Pixels inside Rect darker than Limit, of those where Shared says no other
+// control's words may be drawn.
+int CountDarker(const wxImage& Image, const wxRect& Rect, int Limit,
+                const std::function<bool(int, int)>& Shared)
+{
+    const wxRect Inside = Rect.Intersect(wxRect(Image.GetSize()));
+    int Count = 0;
+    for (int Y = Inside.GetTop(); Y <= Inside.GetBottom(); ++Y)
+        for (int X = Inside.GetLeft(); X <= Inside.GetRight(); ++X)
+            if (!Shared(X, Y) &&
+                Lightness(Image.GetRed(X, Y), Image.GetGreen(X, Y), Image.GetBlue(X, Y)) < Limit)
+                ++Count;
+    return Count;
+}
+
+// The shown window with this id nearest to Parent: the window's own controls
+// come before the channel panel's, which reuse some of their ids.
+wxWindow* FindById(wxWindow* Parent, wxWindowID Id)
+{
+    for (wxWindow* Child : Parent->GetChildren())
+        if (Child->GetId() == Id && Child->IsShown())
+            return Child;
+    for (wxWindow* Child : Parent->GetChildren())
+        if (wxWindow* Found = Child->IsShown() ? FindById(Child, Id) : nullptr)
+            return Found;
+    return nullptr;
+}
+
+} // namespace
+
+// What the screen shows, not what the controls report: every control that
+// does not respond is drawn in the theme's insensitive colours, and every
+// one that does at full contrast, through a user's sequence of power, mode,
+// AGC and audio filter changes.
+TEST(MainWindowDemo, EveryControlLooksAsEnabledAsItIs)
+{
+    ASSERT_EQ(UseBuiltReceiverLibrary(), "");
+    AppFont.Create();
+
+    TReceiver* Receiver = new TReceiver;
+    ASSERT_TRUE(Receiver->Open(nullptr));
+    TMainWindow* Window = new TMainWindow(Receiver);
+    Window->Show();
+    ASSERT_TRUE(PumpUntil([&] { return Window->IsShownOnScreen(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Receiver->IsPowered(); }, 5000));
+
+    // Text drawn darker than halfway between the theme's text colour and its
+    // insensitive text colour is full contrast, whatever the font.
+    const int Limit = (Lightness(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)) +
+                       Lightness(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT))) /
+                      2;
+    ASSERT_GT(Lightness(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)), Limit + 20);
+
+    auto ExpectLooks = [&](const std::string& Step)
+    {
+        SCOPED_TRACE(Step);
+        // Long enough for the theme's transitions between states to end.
+        for (int Round = 0; Round < 10; ++Round)
+        {
+            PumpEvents();
+            wxMilliSleep(40);
+        }
+        const wxImage Image = CaptureClientArea(Window);
+        std::vector<wxWindow*> Controls;
+        CollectTextControls(Window, Controls);
+        // How many controls (boxes aside) may draw at each pixel: labels' areas
+        // reach into their neighbours', and boxes hold controls.
+        const int Width = Image.GetWidth();
+        std::vector<int> Owners(Width * Image.GetHeight(), 0);
+        for (wxWindow* Control : Controls)
+        {
+            if (dynamic_cast<wxStaticBox*>(Control))
+                continue;
+            const wxRect Area = TextArea(Window, Control).Intersect(wxRect(Image.GetSize()));
+            for (int Y = Area.GetTop(); Y <= Area.GetBottom(); ++Y)
+                for (int X = Area.GetLeft(); X <= Area.GetRight(); ++X)
+                    ++Owners[Y * Width + X];
+        }
+        int Disabled = 0;
+        for (wxWindow* Control : Controls)
+        {
+            const wxString Text = ShownText(Control);
+            if (Text.Strip(wxString::both).empty())
+                continue;
+            const int Own = dynamic_cast<wxStaticBox*>(Control) ? 0 : 1;
+            const int Dark = CountDarker(Image, TextArea(Window, Control), Limit,
+                                         [&](int X, int Y) { return Owners[Y * Width + X] > Own; });
+            if (Control->IsEnabled())
+            {
+                EXPECT_GT(Dark, 0) << "\"" << Text << "\" is enabled but drawn insensitive";
+            }
+            else
+            {
+                ++Disabled;
+                EXPECT_EQ(Dark, 0) << "\"" << Text << "\" is disabled but drawn at full contrast";
+            }
+        }
+        EXPECT_GT(Disabled, 0);
+    };
+    auto Click = [&](wxWindowID Id)
+    {
+        wxWindow* Control = FindById(Window, Id);
+        ASSERT_NE(Control, nullptr);
+        ClickAt(Control, wxPoint(Control->GetClientSize().x / 2, Control->GetClientSize().y / 2));
+    };
+    // The mode buttons, AM first; the audio filter's Enabled button.
+    constexpr wxWindowID FirstMode = 6109;
+    constexpr wxWindowID FilterEnabled = 6013;
+    constexpr uint32_t AMS = 1;
+    constexpr uint32_t DSB = 4;
+    constexpr uint32_t CW = 6;
+    constexpr uint32_t FM = 7;
+
+    Click(FirstMode + AMS);
+    ASSERT_TRUE(PumpUntil([&] { return Receiver->GetDemodulatorMode(0) == AMS; }));
+    ExpectLooks("AMS, on");
+    Click(TMainWindow::ID_POWER);
+    ASSERT_TRUE(PumpUntil([&] { return !Receiver->IsPowered(); }, 5000));
+    ExpectLooks("AMS, off");
+
+    Click(TMainWindow::ID_POWER);
+    ASSERT_TRUE(PumpUntil([&] { return Receiver->IsPowered(); }, 5000));
+    Click(FirstMode + DSB);
+    Receiver->SetAGC(0, 0);
+    Click(FilterEnabled);
+    ASSERT_TRUE(PumpUntil([&] { return Receiver->GetDemodulatorMode(0) == DSB; }));
+    ASSERT_TRUE(PumpUntil([&] { return Receiver->IsAudioFilterEnabled(0); }));
+    ExpectLooks("DSB, manual gain, filter on");
+    Click(TMainWindow::ID_POWER);
+    ASSERT_TRUE(PumpUntil([&] { return !Receiver->IsPowered(); }, 5000));
+    ExpectLooks("DSB, manual gain, filter on, off");
+
+    Click(TMainWindow::ID_POWER);
+    ASSERT_TRUE(PumpUntil([&] { return Receiver->IsPowered(); }, 5000));
+    ExpectLooks("DSB, manual gain, filter on, on again");
+    Click(FirstMode + CW);
+    Receiver->SetAGC(0, 2);
+    Click(FilterEnabled);
+    ASSERT_TRUE(PumpUntil([&] { return Receiver->GetDemodulatorMode(0) == CW; }));
+    ASSERT_TRUE(PumpUntil([&] { return !Receiver->IsAudioFilterEnabled(0); }));
+    ExpectLooks("CW, AGC, filter off");
+    Click(FirstMode + FM);
+    ASSERT_TRUE(PumpUntil([&] { return Receiver->GetDemodulatorMode(0) == FM; }));
+    Click(TMainWindow::ID_POWER);
+    ASSERT_TRUE(PumpUntil([&] { return !Receiver->IsPowered(); }, 5000));
+    ExpectLooks("FM, AGC, filter off, off");
+
     Window->Destroy();
     PumpEvents();
 }
