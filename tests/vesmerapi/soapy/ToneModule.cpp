@@ -1,6 +1,6 @@
 // A radio for the tests, as a SoapySDR module (driver "tonegen"): one receive channel that
-// streams a single tone at a settable RF frequency, paced in real time, in CS8, CS16 or
-// CF32, behind gain elements and a direct-sampling setting shaped like a common USB
+// streams a single tone at a settable RF frequency, paced in real time (in transfers of
+// about 2 ms, at most 16,384 samples), in CS8, CS16 or CF32, behind gain elements and a direct-sampling setting shaped like a common USB
 // dongle's (tuner 24 MHz - 1.7 GHz; HF only with direct sampling on).
 //
 // Set through the environment of whoever makes the device:
@@ -9,6 +9,7 @@
 //   TONEGEN_FORMAT       the native format: CS8, CS16 (default) or CF32
 //   TONEGEN_AM           1: the tone is a carrier, 50 % amplitude-modulated by 1 kHz
 //   TONEGEN_RATES        the sample rates offered, comma-separated
+//   TONEGEN_TUNING_STEP  the synthesiser's step in Hz: frequencies are rounded to it
 //   TONEGEN_UNPLUG_FILE  once this file exists, the device is gone: reads fail
 // A reader more than a quarter of a second behind loses samples and is told once with
 // an overflow, as a device whose buffers ran full.
@@ -39,13 +40,17 @@ std::string GetEnv(const char* Name, const std::string& Default)
     return Value != nullptr && *Value ? Value : Default;
 }
 
+constexpr uint64_t PacketLimit = 16384;
+
 class TToneDevice final : public SoapySDR::Device
 {
 public:
     explicit TToneDevice(const SoapySDR::Kwargs& Args)
         : m_serial(Args.count("serial") ? Args.at("serial") : "TG0001"),
           m_tone(std::stod(GetEnv("TONEGEN_TONE", "14100000"))),
-          m_format(GetEnv("TONEGEN_FORMAT", "CS16")), m_am(GetEnv("TONEGEN_AM", "0") == "1"),
+          m_format(GetEnv("TONEGEN_FORMAT", "CS16")), m_cs8(m_format == "CS8"),
+          m_cs16(m_format == "CS16"), m_am(GetEnv("TONEGEN_AM", "0") == "1"),
+          m_tuningStep(std::stod(GetEnv("TONEGEN_TUNING_STEP", "0"))),
           m_unplugFile(GetEnv("TONEGEN_UNPLUG_FILE", ""))
     {
         std::stringstream Rates(GetEnv("TONEGEN_RATES", "250000,1024000,2400000"));
@@ -78,7 +83,7 @@ public:
         return reinterpret_cast<SoapySDR::Stream*>(this);
     }
     void closeStream(SoapySDR::Stream*) override {}
-    size_t getStreamMTU(SoapySDR::Stream*) const override { return 16384; }
+    size_t getStreamMTU(SoapySDR::Stream*) const override { return PacketLimit; }
     int activateStream(SoapySDR::Stream*, const int, const long long, const size_t) override
     {
         std::lock_guard Guard(m_lock);
@@ -119,8 +124,8 @@ public:
                 Guard.lock();
                 continue;
             }
-            const double Elapsed =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+            const auto Now = std::chrono::steady_clock::now();
+            const double Elapsed = std::chrono::duration<double>(Now - m_start).count();
             const uint64_t Due = static_cast<uint64_t>(Elapsed * m_rate);
             if (Due > m_produced + static_cast<uint64_t>(m_rate / 4))
             {
@@ -128,17 +133,24 @@ public:
                 ++m_overflows;
                 return SOAPY_SDR_OVERFLOW;
             }
-            if (Due > m_produced)
+            // Samples arrive a whole transfer at a time, as from a USB device: a reader
+            // that keeps up waits for the next one rather than taking a few samples at
+            // a time as the clock lets them through.
+            const uint64_t Packet = GetPacketSamples();
+            const uint64_t Arrived = Due / Packet * Packet;
+            if (Arrived > m_produced)
             {
-                const size_t Ready = std::min<uint64_t>(Count, Due - m_produced);
+                const size_t Ready = std::min<uint64_t>(Count, Arrived - m_produced);
                 Write(Buffers[0], Ready);
                 m_produced += Ready;
                 return static_cast<int>(Ready);
             }
-            if (std::chrono::steady_clock::now() >= Deadline)
+            if (Now >= Deadline)
                 return SOAPY_SDR_TIMEOUT;
+            const auto Next = m_start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                            std::chrono::duration<double>((Arrived + Packet) / m_rate));
             Guard.unlock();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            std::this_thread::sleep_until(std::min(Next, Deadline));
             Guard.lock();
         }
     }
@@ -167,9 +179,12 @@ public:
                       const SoapySDR::Kwargs&) override
     {
         std::lock_guard Guard(m_lock);
-        // The tuner cannot go below 24 MHz; direct sampling reaches 0-28.8 MHz.
-        m_frequency = m_directSampling ? std::clamp(Frequency, 0.0, 28800000.0)
-                                       : std::clamp(Frequency, 24000000.0, 1700000000.0);
+        // The synthesiser tunes in whole steps; the tuner cannot go below 24 MHz, and
+        // direct sampling reaches 0-28.8 MHz.
+        const double Tuned =
+            m_tuningStep > 0.0 ? std::round(Frequency / m_tuningStep) * m_tuningStep : Frequency;
+        m_frequency = m_directSampling ? std::clamp(Tuned, 0.0, 28800000.0)
+                                       : std::clamp(Tuned, 24000000.0, 1700000000.0);
     }
     double getFrequency(const int, const size_t) const override
     {
@@ -221,6 +236,11 @@ public:
     }
 
 private:
+    // About 2 ms of samples, at most a transfer's worth.
+    uint64_t GetPacketSamples() const
+    {
+        return std::clamp<uint64_t>(static_cast<uint64_t>(m_rate / 500), 1, PacketLimit);
+    }
     static size_t Index(const std::string& Name) { return Name == "LNA" ? 0 : Name == "AMP" ? 1 : 2; }
     static SoapySDR::Range GetRange(const std::string& Name)
     {
@@ -253,12 +273,12 @@ private:
                 Envelope *= (1.0f + 0.5f * m_modulation.real()) / 1.5f;
             }
             const std::complex<float> Sample = Envelope * m_phase;
-            if (m_format == "CS8")
+            if (m_cs8)
             {
                 static_cast<int8_t*>(Buffer)[2 * Index] = static_cast<int8_t>(std::lround(Sample.real() * 127));
                 static_cast<int8_t*>(Buffer)[2 * Index + 1] = static_cast<int8_t>(std::lround(Sample.imag() * 127));
             }
-            else if (m_format == "CS16")
+            else if (m_cs16)
             {
                 static_cast<int16_t*>(Buffer)[2 * Index] = static_cast<int16_t>(std::lround(Sample.real() * 32767));
                 static_cast<int16_t*>(Buffer)[2 * Index + 1] = static_cast<int16_t>(std::lround(Sample.imag() * 32767));
@@ -274,7 +294,9 @@ private:
     const std::string m_serial;
     const double m_tone;
     const std::string m_format;
+    const bool m_cs8, m_cs16;
     const bool m_am;
+    const double m_tuningStep;
     const std::string m_unplugFile;
     std::vector<double> m_rates;
     mutable std::mutex m_lock;
