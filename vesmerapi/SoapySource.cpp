@@ -151,8 +151,6 @@ bool TSoapySource::Setup(const std::string& Arguments)
 
 TSoapySource::~TSoapySource()
 {
-    if (m_decimator != nullptr)
-        firdecim_crcf_destroy(static_cast<firdecim_crcf>(m_decimator));
     if (m_device == nullptr)
         return;
     try
@@ -252,11 +250,6 @@ bool TSoapySource::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& Fro
         return false;
     }
     m_type = Type;
-    if (m_decimator != nullptr)
-        firdecim_crcf_destroy(static_cast<firdecim_crcf>(m_decimator));
-    m_decimator = nullptr;
-    m_pending.assign(Chosen.Decimation, {});
-    m_pendingCount = 0;
     if (Chosen.Decimation > 1)
     {
         // Flat to 0.4 of the output rate, 80 dB down from 0.6 (nothing folds into the
@@ -269,7 +262,7 @@ bool TSoapySource::Configure(uint32_t Type, int32_t Centre, const TFrontEnd& Fro
             Sum += Tap;
         for (float& Tap : Taps)
             Tap /= Sum;
-        m_decimator = firdecim_crcf_create(Chosen.Decimation, Taps.data(), Length);
+        m_decimator.Configure(Chosen.Decimation, Taps, ReadChunk);
     }
     SetTuning(Centre, FrontEnd);
     return true;
@@ -280,9 +273,7 @@ bool TSoapySource::Begin()
     m_interrupted.store(false);
     m_gotSamples = false;
     m_lastSamples = std::chrono::steady_clock::now();
-    m_pendingCount = 0;
-    if (m_decimator != nullptr)
-        firdecim_crcf_reset(static_cast<firdecim_crcf>(m_decimator));
+    m_decimator.Reset();
     try
     {
         const int Result = m_device->activateStream(m_stream);
@@ -455,39 +446,16 @@ bool TSoapySource::Read(std::complex<float>* Out, uint32_t Count)
     {
         if (m_interrupted.load() || m_lost.load())
             return false;
-        const uint32_t Wanted = (Count - Produced) * Decimation - m_pendingCount;
-        const uint32_t Got = ReadDevice(m_input.data(), std::min(Wanted, ReadChunk));
-        if (Got == 0)
-            continue;
         if (Decimation == 1)
         {
-            std::copy_n(m_input.data(), Got, Out + Produced);
-            Produced += Got;
+            Produced += ReadDevice(Out + Produced, std::min(Count - Produced, ReadChunk));
             continue;
         }
-        auto Decimator = static_cast<firdecim_crcf>(m_decimator);
-        uint32_t Used = 0;
-        if (m_pendingCount > 0)
-        {
-            const uint32_t Take = std::min(Got, Decimation - m_pendingCount);
-            std::copy_n(m_input.data(), Take, m_pending.data() + m_pendingCount);
-            m_pendingCount += Take;
-            Used = Take;
-            if (m_pendingCount == Decimation)
-            {
-                firdecim_crcf_execute(Decimator, m_pending.data(), Out + Produced++);
-                m_pendingCount = 0;
-            }
-        }
-        const uint32_t Whole = (Got - Used) / Decimation;
-        if (Whole > 0)
-        {
-            firdecim_crcf_execute_block(Decimator, m_input.data() + Used, Whole, Out + Produced);
-            Produced += Whole;
-            Used += Whole * Decimation;
-        }
-        std::copy(m_input.begin() + Used, m_input.begin() + Got, m_pending.begin() + m_pendingCount);
-        m_pendingCount += Got - Used;
+        // Just the device samples that complete the outputs still wanted.
+        const uint32_t Wanted =
+            m_decimator.GetNextOffset() + (Count - Produced - 1) * Decimation + 1;
+        const uint32_t Got = ReadDevice(m_input.data(), std::min(Wanted, ReadChunk));
+        Produced += m_decimator.Process(m_input.data(), Got, Out + Produced);
     }
     if (m_correcting)
         volk_32fc_s32fc_x2_rotator_32fc(reinterpret_cast<lv_32fc_t*>(Out),

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "vesmerapi/DDC1Source.h"
+#include "vesmerapi/channel/Decimator.h"
 
 #include <atomic>
 #include <chrono>
@@ -118,11 +119,9 @@ private:
     int32_t m_centre = 0;
     int32_t m_tunedCentre = 0;
     bool m_direct = false;
-    void* m_decimator = nullptr; // for types that decimate
+    TDecimator m_decimator; // for types that decimate
     std::vector<std::complex<float>> m_input;
     std::vector<uint8_t> m_raw;
-    std::vector<std::complex<float>> m_pending; // device samples short of a whole output
-    uint32_t m_pendingCount = 0;
     std::complex<float> m_correction{1.0f, 0.0f}; // rotates a tuning residual away
     std::complex<float> m_correctionPhase{1.0f, 0.0f};
     bool m_correcting = false;
