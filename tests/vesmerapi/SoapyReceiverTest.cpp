@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -52,6 +54,7 @@ protected:
         setenv("TONEGEN_DEVICES", "1", 1);
         setenv("TONEGEN_TONE", std::to_string(Tone).c_str(), 1);
         setenv("TONEGEN_FORMAT", "CS16", 1);
+        setenv("TONEGEN_TUNING_STEP", "0", 1);
         setenv("TONEGEN_UNPLUG_FILE", (m_config / "unplugged").c_str(), 1);
         ASSERT_EQ(UseBuiltReceiverLibrary(), "");
     }
@@ -259,6 +262,59 @@ TEST_F(TSoapyReceiverTest, EveryDDC1TypeCarriesTheTone)
         ExpectTone(Receiver, Listener, Receiver.GetDDC1Frequency(),
                    "type " + std::to_string(Type) + " at " + std::to_string(Info.SampleRate));
     }
+}
+
+// A synthesiser that only tunes in steps leaves the band off by the rest: the library
+// keeps the centre asked for and moves the samples by the difference, so every stage
+// still finds the tone where it is.
+TEST_F(TSoapyReceiverTest, ATuningResidualIsCorrectedInTheChain)
+{
+    setenv("TONEGEN_TUNING_STEP", "25000", 1);
+    const std::vector<VesmerDeviceInfo> Records = Enumerate();
+    ASSERT_EQ(Records.size(), 1u);
+    TListener Listener;
+    TOpenReceiver Open(Records[0], Listener);
+    ASSERT_TRUE(Open.Opened);
+    TReceiver& Receiver = *Open.Receiver;
+    SoapySDR::Device* Device = SoapySDR::Device::make("driver=tonegen,serial=TG0001");
+    ASSERT_NE(Device, nullptr);
+    Receiver.SetDemodulatorMode(0, VESMER_MODE_USB);
+    for (const int32_t Centre : {14010000, 13987000})
+    {
+        Receiver.SetDDC1Frequency(Centre);
+        Receiver.SetFrequency(0, Tone - 1000);
+        ExpectTone(Receiver, Listener, Centre, "asked for " + std::to_string(Centre));
+        EXPECT_EQ(Receiver.GetDDC1Frequency(), Centre);
+        const double Tuned = Device->getFrequency(SOAPY_SDR_RX, 0);
+        EXPECT_NE(Tuned, Centre);
+        EXPECT_EQ(std::fmod(Tuned, 25000.0), 0.0);
+    }
+    SoapySDR::Device::unmake(Device);
+}
+
+// The program scans again (its "Try again") while a radio is open and streaming: the
+// open radio is listed as before and goes on as it was.
+TEST_F(TSoapyReceiverTest, ScanningAgainLeavesAnOpenRadioStreaming)
+{
+    const std::vector<VesmerDeviceInfo> Records = Enumerate();
+    ASSERT_EQ(Records.size(), 1u);
+    TListener Listener;
+    TOpenReceiver Open(Records[0], Listener);
+    ASSERT_TRUE(Open.Opened);
+    TReceiver& Receiver = *Open.Receiver;
+    Receiver.SetDemodulatorMode(0, VESMER_MODE_USB);
+    Receiver.SetDDC1Frequency(14000000);
+    Receiver.SetFrequency(0, Tone - 1000);
+    ExpectTone(Receiver, Listener, Receiver.GetDDC1Frequency(), "before the scan");
+    for (int Scan = 0; Scan < 2; ++Scan)
+    {
+        const std::vector<VesmerDeviceInfo> Again = Enumerate();
+        ASSERT_EQ(Again.size(), 1u);
+        EXPECT_STREQ(Again[0].SerialNumber, Records[0].SerialNumber);
+        EXPECT_EQ(std::memcmp(Again[0].Opaque, Records[0].Opaque, sizeof(Records[0].Opaque)), 0);
+    }
+    ExpectTone(Receiver, Listener, Receiver.GetDDC1Frequency(), "after the scans");
+    EXPECT_TRUE(Receiver.IsConnected());
 }
 
 TEST_F(TSoapyReceiverTest, FrontEndMovesTheGainElementsAndASlowReaderGoesOn)
