@@ -521,6 +521,8 @@ std::map<std::string, std::string> SoapyEnvironment(const TPlace& Place, int Dev
     Environment["TONEGEN_DEVICES"] = std::to_string(Devices);
     Environment["TONEGEN_TONE"] = "15000000";
     Environment["TONEGEN_AM"] = "1";
+    // A floor well above the display's bottom, as a real receiver shows.
+    Environment["TONEGEN_NOISE"] = "-65";
     Environment["TONEGEN_UNPLUG_FILE"] = Place.Folder.GetPath() + "/unplugged";
     return Environment;
 }

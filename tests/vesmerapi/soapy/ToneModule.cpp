@@ -10,6 +10,8 @@
 //   TONEGEN_AM           1: the tone is a carrier, 50 % amplitude-modulated by 1 kHz
 //   TONEGEN_RATES        the sample rates offered, comma-separated
 //   TONEGEN_TUNING_STEP  the synthesiser's step in Hz: frequencies are rounded to it
+//   TONEGEN_NOISE        a noise floor under the tone, its total power in dB below full
+//                        scale (none by default: the formats' own rounding alone)
 //   TONEGEN_UNPLUG_FILE  once this file exists, the device is gone: reads fail
 // A reader more than a quarter of a second behind loses samples and is told once with
 // an overflow, as a device whose buffers ran full.
@@ -51,6 +53,7 @@ public:
           m_format(GetEnv("TONEGEN_FORMAT", "CS16")), m_cs8(m_format == "CS8"),
           m_cs16(m_format == "CS16"), m_am(GetEnv("TONEGEN_AM", "0") == "1"),
           m_tuningStep(std::stod(GetEnv("TONEGEN_TUNING_STEP", "0"))),
+          m_noise(GetNoiseAmplitude(GetEnv("TONEGEN_NOISE", ""))),
           m_unplugFile(GetEnv("TONEGEN_UNPLUG_FILE", ""))
     {
         std::stringstream Rates(GetEnv("TONEGEN_RATES", "250000,1024000,2400000"));
@@ -236,6 +239,25 @@ public:
     }
 
 private:
+    // The total power P (dBFS) split over the two parts, each the sum of two uniform
+    // draws in [-w, w] (variance 2 w^2 / 3 each).
+    static float GetNoiseAmplitude(const std::string& Level)
+    {
+        if (Level.empty())
+            return 0.0f;
+        const double Power = std::pow(10.0, std::stod(Level) / 10.0);
+        return static_cast<float>(std::sqrt(0.75 * Power));
+    }
+    float Draw()
+    {
+        m_random ^= m_random << 13;
+        m_random ^= m_random >> 7;
+        m_random ^= m_random << 17;
+        const float First = static_cast<float>(static_cast<int32_t>(m_random)) * 0x1p-31f;
+        const float Second = static_cast<float>(static_cast<int32_t>(m_random >> 32)) * 0x1p-31f;
+        return m_noise * (First + Second);
+    }
+
     // About 2 ms of samples, at most a transfer's worth.
     uint64_t GetPacketSamples() const
     {
@@ -272,7 +294,9 @@ private:
                 m_modulation *= ModulationStep;
                 Envelope *= (1.0f + 0.5f * m_modulation.real()) / 1.5f;
             }
-            const std::complex<float> Sample = Envelope * m_phase;
+            std::complex<float> Sample = Envelope * m_phase;
+            if (m_noise > 0.0f)
+                Sample += std::complex<float>(Draw(), Draw());
             if (m_cs8)
             {
                 static_cast<int8_t*>(Buffer)[2 * Index] = static_cast<int8_t>(std::lround(Sample.real() * 127));
@@ -297,6 +321,7 @@ private:
     const bool m_cs8, m_cs16;
     const bool m_am;
     const double m_tuningStep;
+    const float m_noise; // half-width of each part's uniform draws
     const std::string m_unplugFile;
     std::vector<double> m_rates;
     mutable std::mutex m_lock;
@@ -310,6 +335,7 @@ private:
     uint64_t m_overflows = 0;
     std::complex<float> m_phase{1.0f, 0.0f};
     std::complex<float> m_modulation{1.0f, 0.0f};
+    uint64_t m_random = 0x9E3779B97F4A7C15ull;
 };
 
 SoapySDR::KwargsList FindTone(const SoapySDR::Kwargs& Args)
