@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -705,4 +706,124 @@ TEST(EndToEndPlayback, RecordingThatCannotBePlayedEndsWithAMessage)
         ASSERT_TRUE(WIFEXITED(Run.GetStatus()));
         EXPECT_NE(WEXITSTATUS(Run.GetStatus()), 0);
     }
+}
+
+namespace
+{
+uint32_t U32At(const std::string& Bytes, size_t At)
+{
+    uint32_t Value = 0;
+    std::memcpy(&Value, Bytes.data() + At, 4);
+    return Value;
+}
+
+std::string Output(const std::string& Command)
+{
+    std::string Text;
+    if (FILE* Pipe = popen(Command.c_str(), "r"))
+    {
+        char Buffer[4096];
+        size_t Count;
+        while ((Count = fread(Buffer, 1, sizeof(Buffer), Pipe)) > 0)
+            Text.append(Buffer, Count);
+        pclose(Pipe);
+    }
+    return Text;
+}
+} // namespace
+
+// Recording the DDC1 band from the menu, then the program killed without a
+// chance to finish the file: the header, Python's wave module and sox agree
+// on what the file holds, and only the last second is missing from it.
+TEST(EndToEndRecording, ProgramKilledWhileRecordingLeavesAReadableFile)
+{
+    TPlace Place("vesmer-e2e-record");
+    TProgramRun Run(Program, Place.Folder.GetPath(), Place.Environment());
+    const TWindow Dialog = Run.WaitForWindow("Vesmer SDK Demo", WindowTimeout, IsNoReceiverDialog);
+    ASSERT_TRUE(Dialog.IsValid()) << "no dialog";
+    Run.ClickAt(Dialog, DemoX, ButtonRowY);
+    const TWindow Main = Run.WaitForWindow(" - DEMO", WindowTimeout);
+    ASSERT_TRUE(Main.IsValid()) << "no main window";
+    ASSERT_TRUE(WaitForCarriers(Run, Main, 15.0 / 50.0, 0.5, "record-spectra.ppm"));
+
+    // Ctrl+R asks what to record; the DDC1 band as WAV into the default
+    // folder is what it offers first.
+    Run.PressKey(Main, "ctrl+r");
+    const TWindow Record = Run.WaitForWindow("Record", WindowTimeout);
+    ASSERT_TRUE(Record.IsValid()) << "no record dialog";
+    Run.PressKey(Record, "Return");
+    ASSERT_TRUE(Run.WaitUntilGone(Record, WindowTimeout));
+
+    const std::string Folder = Place.Folder.GetPath() + "/Music/vesmer-demo";
+    std::string Path;
+    const auto Asked = TProgramRun::TClock::now();
+    while (Path.empty() && TProgramRun::TClock::now() - Asked < WindowTimeout)
+    {
+        std::this_thread::sleep_for(50ms);
+        if (fs::is_directory(Folder))
+            for (const auto& Entry : fs::directory_iterator(Folder))
+                Path = Entry.path().string();
+    }
+    ASSERT_FALSE(Path.empty()) << "no recording in " << Folder;
+    std::this_thread::sleep_for(3s);
+    ASSERT_FALSE(Run.HasExited());
+    kill(Run.GetPid(), SIGKILL);
+    ASSERT_TRUE(Run.WaitForExit(ExitTimeout));
+    ASSERT_TRUE(WIFSIGNALED(Run.GetStatus()));
+
+    // The chunks as the header lays them out.
+    std::ifstream File(Path, std::ios::binary);
+    const std::string Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    ASSERT_GT(Bytes.size(), 12u);
+    ASSERT_EQ(Bytes.substr(0, 4), "RIFF");
+    ASSERT_EQ(Bytes.substr(8, 4), "WAVE");
+    uint32_t Channels = 0, Bits = 0, Rate = 0, AuxiRate = 0, Frequency = 0;
+    uint64_t DataAt = 0, DataBytes = 0;
+    for (size_t At = 12; At + 8 <= Bytes.size() && DataAt == 0;)
+    {
+        const std::string Tag = Bytes.substr(At, 4);
+        const uint32_t Size = U32At(Bytes, At + 4);
+        if (Tag == "fmt ")
+        {
+            Channels = U32At(Bytes, At + 10) & 0xFFFF;
+            Rate = U32At(Bytes, At + 12);
+            Bits = U32At(Bytes, At + 22) & 0xFFFF;
+        }
+        else if (Tag == "auxi")
+        {
+            Frequency = U32At(Bytes, At + 8 + 32);
+            AuxiRate = U32At(Bytes, At + 8 + 36);
+        }
+        else if (Tag == "data")
+        {
+            DataAt = At + 8;
+            DataBytes = Size;
+        }
+        At += 8 + Size + (Size & 1);
+    }
+    ASSERT_NE(DataAt, 0u) << "no data chunk";
+    EXPECT_EQ(U32At(Bytes, 4), DataAt + DataBytes - 8);
+    EXPECT_EQ(Channels, 2u);
+    EXPECT_EQ(Bits, 16u);
+    EXPECT_EQ(AuxiRate, Rate);
+    EXPECT_NE(Path.find("_" + std::to_string(Frequency) + "Hz_DDC1.wav"), std::string::npos)
+        << Path;
+    const uint64_t FrameBytes = 4;
+    const uint64_t Frames = DataBytes / FrameBytes;
+    std::printf("killed: the header owns %.2f s at %u Hz, %zu bytes lie past it\n",
+                static_cast<double>(Frames) / Rate, Rate,
+                static_cast<size_t>(Bytes.size() - DataAt - DataBytes));
+    EXPECT_EQ(DataBytes % FrameBytes, 0u);
+    // About three seconds were recorded; the header owns all but the last.
+    EXPECT_GT(Frames, 1u * Rate);
+    EXPECT_LE(Bytes.size() - DataAt - DataBytes, 1u * Rate * FrameBytes);
+
+    const std::string Wave =
+        Output("/usr/bin/python3 -c \"import sys, wave; w = wave.open(sys.argv[1]); "
+               "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes())\" '" +
+               Path + "' 2>&1");
+    EXPECT_EQ(Wave, "2 2 " + std::to_string(Rate) + " " + std::to_string(Frames) + "\n");
+    const std::string Sox = Output("sox --i '" + Path + "' 2>&1");
+    EXPECT_NE(Sox.find("Channels       : 2"), std::string::npos) << Sox;
+    EXPECT_NE(Sox.find("= " + std::to_string(Frames) + " samples"), std::string::npos) << Sox;
 }
