@@ -6,6 +6,7 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 TRecordDialog::TRecordDialog(wxWindow* Parent, uint32_t Channel, const TChoice& Choice)
     : wxDialog(Parent, wxID_ANY, "Record")
@@ -32,6 +33,11 @@ TRecordDialog::TRecordDialog(wxWindow* Parent, uint32_t Channel, const TChoice& 
     m_folder = new wxDirPickerCtrl(this, wxID_ANY, Choice.Folder, "Folder for recordings",
                                    wxDefaultPosition, wxSize(420, -1),
                                    wxDIRP_USE_TEXTCTRL | wxDIRP_SMALL);
+    // The picker can leave its text empty for the folder it was given (always
+    // for one that does not exist yet, as the default one before the first
+    // recording makes it), though it records there: the folder has to be seen.
+    if (wxTextCtrl* Text = m_folder->GetTextCtrl())
+        Text->ChangeValue(Choice.Folder);
     Sizer->Add(m_folder, 0, wxEXPAND | wxALL, 8);
 
     wxStdDialogButtonSizer* Buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL);

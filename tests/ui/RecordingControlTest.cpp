@@ -4,7 +4,9 @@
 #include "ui/MainMenu.h"
 #include "ui/RecordingControl.h"
 
+#include <wx/filepicker.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 namespace
 {
@@ -77,4 +79,49 @@ TEST_F(MainWindowTest, RecordingThatCannotStartOrEndsByItselfSaysWhy)
     EXPECT_FALSE(Control->IsRecording());
     EXPECT_EQ(m_window->GetMainMenu()->FindItem(TRecordingControl::ID_RECORD)->GetItemLabelText(),
               L"Record…");
+}
+
+TEST_F(MainWindowTest, RecordDialogShowsTheFolderAndTakesATypedOne)
+{
+    TTestFolder Folder;
+    // The default folder is made only when the first recording starts.
+    TRecordDialog::TChoice Given = Choice(Folder.GetPath() + "/recordings");
+    TRecordDialog Dialog(m_window, 1, Given);
+    wxDirPickerCtrl* Picker = nullptr;
+    for (wxWindow* Child : Dialog.GetChildren())
+        if (auto* Found = dynamic_cast<wxDirPickerCtrl*>(Child))
+            Picker = Found;
+    ASSERT_TRUE(Picker && Picker->GetTextCtrl());
+    // The toolkit's picker has its say once the dialog is on the screen.
+    // The toolkit's picker has its say once the dialog is on the screen: the
+    // text has to be there, and drawn.
+    wxString Shown;
+    int TextPixels = 0;
+    wxTimer Timer;
+    Timer.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&)
+               {
+                   Shown = Picker->GetTextCtrl()->GetValue();
+                   const wxImage Image = CaptureClientArea(Picker->GetTextCtrl());
+                   for (int Y = 0; Y < Image.GetHeight(); ++Y)
+                       for (int X = 0; X < Image.GetWidth(); ++X)
+                           if (Image.GetRed(X, Y) < 100 && Image.GetGreen(X, Y) < 100 &&
+                               Image.GetBlue(X, Y) < 100)
+                               ++TextPixels;
+                   Dialog.EndModal(wxID_CANCEL);
+               });
+    Timer.StartOnce(500);
+    Dialog.ShowModal();
+    EXPECT_EQ(Shown, Given.Folder);
+    EXPECT_GT(TextPixels, 50);
+    TRecordDialog::TChoice Taken = Dialog.GetChoice();
+    EXPECT_TRUE(Taken.DDC1 && !Taken.DDC2 && Taken.Audio);
+    EXPECT_EQ(Taken.Format, TRecordFormat::SigMF);
+    EXPECT_EQ(Taken.Folder, Given.Folder);
+
+    // A folder typed in, which need not exist yet.
+    const wxString Typed = Given.Folder + "/new";
+    Picker->GetTextCtrl()->SetValue(Typed);
+    PumpEvents();
+    EXPECT_EQ(Dialog.GetChoice().Folder, Typed);
 }
