@@ -102,8 +102,8 @@ public:
     // by their height. The window takes the playback handle over.
     void SetPlayback(IVesmerPlayback* Playback);
     // Opens a recording in a new window that takes this one's place; a file that cannot
-    // be played is reported and this window stays as it is.
-    void OpenRecording(const wxString& Path);
+    // be played is reported and this window stays as it is. Raw: what a raw file holds.
+    void OpenRecording(const wxString& Path, const VesmerRawFormat* Raw = nullptr);
 
     // Receiver notifications, on the user-interface thread.
     void OnReceiverChange(TReceiverChange Code) override;

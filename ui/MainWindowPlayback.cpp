@@ -6,6 +6,7 @@
 #include "receiver/RecordingReceiver.h"
 #include "ui/MainMenu.h"
 #include "ui/PlaybackBar.h"
+#include "ui/RawFormatDialog.h"
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -25,17 +26,30 @@ void TMainWindow::OnOpenRecording(wxCommandEvent&)
 {
     wxFileDialog Dialog(this, "Open recording", wxEmptyString, wxEmptyString,
                         "IQ recordings (*.wav, *.rf64, *.sigmf-meta, *.sigmf-data)|"
-                        "*.wav;*.WAV;*.rf64;*.RF64;*.sigmf-meta;*.sigmf-data|All files|*",
+                        "*.wav;*.WAV;*.rf64;*.RF64;*.sigmf-meta;*.sigmf-data|"
+                        "All files|*",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (Dialog.ShowModal() == wxID_OK)
-        OpenRecording(Dialog.GetPath());
+    if (Dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString Path = Dialog.GetPath();
+    if (!TRawFormatDialog::IsRaw(Path))
+    {
+        OpenRecording(Path);
+        return;
+    }
+    TRawFormatDialog Raw(this, Path);
+    if (Raw.ShowModal() == wxID_OK)
+    {
+        const VesmerRawFormat Format = Raw.GetRawFormat();
+        OpenRecording(Path, &Format);
+    }
 }
 
-void TMainWindow::OpenRecording(const wxString& Path)
+void TMainWindow::OpenRecording(const wxString& Path, const VesmerRawFormat* Raw)
 {
     TRecordingReceiver Opened;
     std::string Error;
-    if (!OpenRecordingReceiver(std::string(Path.fn_str()), nullptr, Opened, Error))
+    if (!OpenRecordingReceiver(std::string(Path.fn_str()), Raw, Opened, Error))
     {
         const wxString Text = wxString::FromUTF8(Error.c_str());
         if (m_warningBox)

@@ -827,3 +827,52 @@ TEST(EndToEndRecording, ProgramKilledWhileRecordingLeavesAReadableFile)
     EXPECT_NE(Sox.find("Channels       : 2"), std::string::npos) << Sox;
     EXPECT_NE(Sox.find("= " + std::to_string(Frames) + " samples"), std::string::npos) << Sox;
 }
+
+// File > Open recording... in a playing program, as a user does it with the keyboard:
+// a raw file (bare cf32 samples, no header) is described in the dialog that asks for
+// it, and its tone then shows where it was recorded, in a new window.
+TEST(EndToEndPlayback, RawFileFromTheMenuIsDescribedAndPlayed)
+{
+    ASSERT_FALSE(GetRecordings().empty()) << "make-recordings.py failed";
+    TPlace Place("vesmer-e2e-playback-raw");
+    // The samples of the SigMF pair without their metadata: 2,048,000 S/s at 10 MHz.
+    const std::string Raw = Place.Folder.GetPath() + "/tones.cfile";
+    fs::copy_file(GetRecordings() + "/tones.sigmf-data", Raw);
+    TProgramRun Run(Program, Place.Folder.GetPath(), Place.Environment(),
+                    {GetRecordings() + "/tones.wav"});
+    const TWindow First = Run.WaitForWindow(" - FILE", WindowTimeout);
+    ASSERT_TRUE(First.IsValid()) << "no main window";
+
+    Run.PressKey(First, "ctrl+o");
+    const TWindow Chooser = Run.WaitForWindow("Open recording", WindowTimeout);
+    ASSERT_TRUE(Chooser.IsValid()) << "no file chooser";
+    // The chooser takes a typed path in its location field (Ctrl+L), once it has set
+    // itself up: keys before that are lost.
+    std::this_thread::sleep_for(1s);
+    Run.PressKey(Chooser, "ctrl+l");
+    std::this_thread::sleep_for(500ms);
+    Run.TypeText(Chooser, Raw);
+    std::this_thread::sleep_for(500ms);
+    const TImage Typed = Run.Capture(Chooser);
+    Run.PressKey(Chooser, "Return");
+    const TWindow Ask = Run.WaitForWindow("Raw recording", WindowTimeout);
+    if (!Ask.IsValid())
+        SaveImage(Typed, "playback-raw-chooser.ppm");
+    ASSERT_TRUE(Ask.IsValid()) << "not asked what the raw file holds; see playback-raw-chooser.ppm";
+    // The format is taken from the name; the rate and the frequency are typed.
+    std::this_thread::sleep_for(500ms);
+    Run.TypeText(Ask, "2.048M");
+    Run.PressKey(Ask, "Tab");
+    Run.TypeText(Ask, "10 MHz");
+    Run.PressKey(Ask, "Return");
+
+    ASSERT_TRUE(Run.WaitUntilGone(First, WindowTimeout)) << "the first window stayed";
+    const TWindow Second = Run.WaitForWindow(" - FILE", WindowTimeout);
+    ASSERT_TRUE(Second.IsValid()) << "no window for the raw file";
+    ASSERT_TRUE(
+        WaitForCarriers(Run, Second, 10.2 / 50.0, 0.5 + 200000.0 / 1638400.0, "playback-raw.ppm"))
+        << "the raw file's tone is not where it was recorded";
+    Run.Close(Second);
+    ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+    ExpectCleanExit(Run, 0);
+}

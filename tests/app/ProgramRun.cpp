@@ -254,6 +254,16 @@ void TProgramRun::PressKey(const TWindow& Window, const std::string& Key)
     RunCommand("xdotool key " + Key);
 }
 
+void TProgramRun::TypeText(const TWindow& Window, const std::string& Text)
+{
+    if (Text.find('\'') != std::string::npos)
+        return;
+    RunCommand("xdotool mousemove " + std::to_string(Window.X + Window.Width / 2) + " " +
+               std::to_string(Window.Y + Window.Height / 2));
+    RunCommand("xdotool windowfocus " + std::to_string(Window.Id));
+    RunCommand("xdotool type --delay 20 '" + Text + "'");
+}
+
 void TProgramRun::Close(const TWindow& Window)
 {
     if (!m_display)

@@ -57,6 +57,8 @@ public:
     void ClickAt(const TWindow& Window, int X, int Y);
     // A key (xdotool's name) pressed on the window, which gets the focus first.
     void PressKey(const TWindow& Window, const std::string& Key);
+    // Text typed on the window as PressKey presses a key; Text holds no single quote.
+    void TypeText(const TWindow& Window, const std::string& Text);
     // What the window manager does when the user clicks the close box.
     void Close(const TWindow& Window);
 
