@@ -876,3 +876,66 @@ TEST(EndToEndPlayback, RawFileFromTheMenuIsDescribedAndPlayed)
     ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
     ExpectCleanExit(Run, 0);
 }
+
+// The demo's 15 MHz AM station recorded with File > Record... (ten seconds of the DDC1
+// band, as WAV and as SigMF), then named on the command line: its carrier is in the
+// middle of the DDC1 band and at 15 MHz on the IF, and its 1 kHz tone is in the sound.
+// (The carrier's level against the live one is measured in the library's round-trip
+// test, where the spectra are read as numbers.)
+TEST(EndToEndPlayback, RecordedStationPlaysBack)
+{
+    for (const bool SigMF : {false, true})
+    {
+        SCOPED_TRACE(SigMF ? "SigMF" : "WAV");
+        TPlace Place("vesmer-e2e-round-trip");
+        {
+            TProgramRun Run(Program, Place.Folder.GetPath(), Place.Environment());
+            const TWindow Main = StartDemo(Run);
+            ASSERT_TRUE(Main.IsValid()) << "no main window";
+            std::this_thread::sleep_for(2s);
+            Run.PressKey(Main, "ctrl+r");
+            const TWindow Record = Run.WaitForWindow("Record", WindowTimeout);
+            ASSERT_TRUE(Record.IsValid()) << "no record dialog";
+            // DDC1 and WAV are chosen; SigMF is the second format (20, 174), Record the
+            // right button (367, 278).
+            std::this_thread::sleep_for(500ms);
+            if (SigMF)
+                Run.ClickAt(Record, 20, 174);
+            Run.ClickAt(Record, 367, 278);
+            ASSERT_TRUE(Run.WaitUntilGone(Record, WindowTimeout));
+            std::this_thread::sleep_for(10500ms);
+            Run.PressKey(Main, "ctrl+r");
+            std::this_thread::sleep_for(500ms);
+            Run.Close(Main);
+            ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+            ExpectCleanExit(Run, 0);
+        }
+        std::string Recording;
+        const fs::path Folder = Place.Folder.GetPath() + "/Music/vesmer-demo";
+        for (const auto& Entry : fs::directory_iterator(Folder))
+            if (Entry.path().extension() == (SigMF ? ".sigmf-meta" : ".wav"))
+                Recording = Entry.path().string();
+        ASSERT_FALSE(Recording.empty()) << "nothing recorded in " << Folder;
+
+        TPlace Played("vesmer-e2e-round-trip-played");
+        TProgramRun Run(Program, Played.Folder.GetPath(), Played.Environment(), {Recording});
+        const TWindow Main = Run.WaitForWindow(" - FILE", WindowTimeout);
+        ASSERT_TRUE(Main.IsValid()) << "no main window for the recording";
+        ASSERT_TRUE(WaitForCarriers(Run, Main, 15.0 / 50.0, 0.5,
+                                    SigMF ? "round-trip-sigmf.ppm" : "round-trip-wav.ppm"))
+            << "the station is not where it was recorded";
+        std::this_thread::sleep_for(3s);
+        Run.Close(Main);
+        ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+        ExpectCleanExit(Run, 0);
+        double Best = 0.0;
+        for (const std::string& File : Played.AudioFiles())
+        {
+            const std::vector<float> Samples = ReadSamples(File);
+            if (Samples.size() > 48000)
+                Best = std::max(Best, ToneShare({Samples.begin() + 24000, Samples.end()}));
+        }
+        std::printf("1 kHz share of the sound power played back: %.3f\n", Best);
+        EXPECT_GT(Best, 0.5);
+    }
+}
