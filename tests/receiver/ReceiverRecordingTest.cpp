@@ -62,15 +62,21 @@ protected:
             m_receiver->~TReceiver();
     }
 
-    std::string Record(bool DDC1, bool Audio, std::chrono::milliseconds Length)
+    // Records until the writer has Bytes of samples: the streams run slower
+    // than real time on a loaded machine or under a sanitizer.
+    std::string Record(bool DDC1, bool Audio, uint64_t Bytes)
     {
         std::string Error;
         EXPECT_TRUE(m_receiver->StartRecording(DDC1, false, Audio, TRecordFormat::Wav,
                                                m_folder.GetPath(), &Error))
             << Error;
-        std::this_thread::sleep_for(Length);
+        const auto Until = std::chrono::steady_clock::now() + 60s;
+        while (m_receiver->GetRecordingStatus().Bytes < Bytes &&
+               std::chrono::steady_clock::now() < Until)
+            std::this_thread::sleep_for(20ms);
         m_receiver->StopRecording();
         const TRecordStatus Status = m_receiver->GetRecordingStatus();
+        EXPECT_GE(Status.Bytes, Bytes);
         EXPECT_EQ(Status.DroppedBlocks, 0u);
         return Status.Files.empty() ? std::string() : Status.Files[0];
     }
@@ -85,7 +91,8 @@ protected:
 TEST_F(ReceiverRecordingTest, AnAudioRecordingHoldsTheSamplesTheSoundCardGot)
 {
     std::this_thread::sleep_for(300ms);
-    const std::string Path = Record(false, true, 1500ms);
+    // 1.5 s of 16-bit audio at 48 kHz.
+    const std::string Path = Record(false, true, 144000);
     std::this_thread::sleep_for(200ms);
     m_receiver->SetCallback(nullptr);
 
@@ -150,7 +157,8 @@ TEST_F(ReceiverRecordingTest, ADDC1RecordingHoldsTheStationsAtTheirFrequenciesAn
         std::lock_guard Guard(m_listener.m_lock);
         m_listener.Ddc1Power.clear();
     }
-    const std::string Path = Record(true, false, 1200ms);
+    // 1.2 s of 16-bit I/Q at 2 MS/s.
+    const std::string Path = Record(true, false, 9600000);
     std::vector<double> Power;
     {
         std::lock_guard Guard(m_listener.m_lock);
