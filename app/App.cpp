@@ -7,6 +7,7 @@
 #include "app/StartupMessage.h"
 #include "receiver/RecordingReceiver.h"
 #include "ui/MainWindow.h"
+#include "ui/SettingsFile.h"
 
 wxIMPLEMENT_APP(TApp);
 
@@ -30,10 +31,12 @@ bool TApp::OnInit()
     AppFont.Create();
     if (!Line.Recording.empty())
     {
+        // A recording's window remembers nothing; --reset still forgets.
+        if (Line.Reset)
+            TSettingsFile(TSettingsFile::GetDefaultPath()).Reset();
         // A recording is the receiver: no start-up dialog.
         TRecordingReceiver Opened;
-        if (!OpenRecordingReceiver(Line.Recording, Line.IsRaw ? &Line.Raw : nullptr, Opened,
-                                   Error))
+        if (!OpenRecordingReceiver(Line.Recording, Line.IsRaw ? &Line.Raw : nullptr, Opened, Error))
         {
             ShowStartupError(wxString::FromUTF8(Error.c_str()));
             return false;
@@ -51,6 +54,7 @@ bool TApp::OnInit()
     if (!Receiver)
         return false;
     TMainWindow* Window = new TMainWindow(Receiver);
+    Window->UseSettingsFile(TSettingsFile::GetDefaultPath(), Line.Reset);
     Window->Show(true);
     return true;
 }

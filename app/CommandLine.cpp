@@ -41,6 +41,8 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, TCommandLine& L
         }
         else if (Argument == "--")
             OptionsDone = true;
+        else if (Argument == "--reset")
+            Line.Reset = true;
         else if (Name == "--format")
         {
             Line.Raw.Format = 0;
@@ -68,7 +70,7 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, TCommandLine& L
         else
         {
             Error = "Unknown or malformed argument \"" + Argument.substr(0, 40) +
-                    "\"; usage: vesmer-demo [--format=F --rate=HZ --frequency=HZ] [FILE]";
+                    "\"; usage: vesmer-demo [--reset] [--format=F --rate=HZ --frequency=HZ] [FILE]";
             return false;
         }
     }

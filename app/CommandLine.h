@@ -5,7 +5,8 @@
 //
 // where FILE is a WAV or RF64 file, either file of a SigMF pair, or, with all three
 // options, a raw file of I/Q samples (cu8, ci8, ci16, ci32, cf32, cf64, little-endian).
-// A file name that begins with a dash follows "--".
+// A file name that begins with a dash follows "--". --reset, with either,
+// forgets the remembered settings and starts from the defaults.
 #pragma once
 
 #include "contract/VesmerAPI.h"
@@ -18,6 +19,8 @@ struct TCommandLine
     std::string Recording; // empty: open a receiver as usual
     bool IsRaw = false;
     VesmerRawFormat Raw{};
+    // Start from the defaults, forgetting the remembered settings.
+    bool Reset = false;
 };
 
 // False with a one-line Error for arguments that make no sense.

@@ -37,6 +37,9 @@ TMainMenu::TMainMenu() : m_fileMenu(new wxMenu), m_viewMenu(new wxMenu), m_fileI
                                FormatFrequency(GetTuningSteps()[Index]));
     m_viewMenu->AppendSubMenu(Steps, "&Tuning step",
                               "The active channel's step for the wheel, the arrow keys and clicks");
+    m_viewMenu->AppendSeparator();
+    m_viewMenu->Append(ID_RESET_SETTINGS, "&Reset settings",
+                       "Every setting as at the first start; what is remembered is forgotten");
     Append(m_viewMenu, "&View");
 }
 

@@ -28,6 +28,7 @@ public:
         ID_TUNING_STEP_BY_MODE,
         ID_TUNING_STEP,
         ID_TUNING_STEP_LAST = ID_TUNING_STEP + 19,
+        ID_RESET_SETTINGS,
         // Ids from here on are free for the items other parts of the window add.
         ID_NEXT_FREE = ID_FIRST + 50
     };

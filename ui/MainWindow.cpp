@@ -9,12 +9,14 @@
 #include "ui/MainMenu.h"
 #include "ui/RecordingControl.h"
 #include "ui/RXPanel.h"
+#include "ui/SettingsFile.h"
 #include "ui/Spectrum.h"
 #include "ui/Waterfall.h"
 
 #include <algorithm>
 #include <cstring>
 #include <wx/combobox.h>
+#include <wx/fileconf.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -203,6 +205,11 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
 
     // Only now that every control exists may notifications and data arrive.
     m_receiver->SetCallback(this);
+
+    // What a reset returns to: the state before anything is given back.
+    m_defaults = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString,
+                                                wxEmptyString, 0);
+    SaveSettings(*m_defaults);
 
     m_connectionTimer.Start(500);
     m_startTimer.Start(200, wxTIMER_ONE_SHOT);

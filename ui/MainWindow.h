@@ -15,10 +15,12 @@ class TRecordingControl;
 class TReceiver;
 class TRXPanel;
 class TSpectrum;
+class TSettingsFile;
 class TSpectrumTuneEvent;
 class TWaterfall;
 enum class TWaterfallColours;
 class wxBoxSizer;
+class wxConfigBase;
 class wxComboBox;
 class wxStaticText;
 class wxToggleButton;
@@ -105,6 +107,18 @@ public:
     // be played is reported and this window stays as it is. Raw: what a raw file holds.
     void OpenRecording(const wxString& Path, const VesmerRawFormat* Raw = nullptr);
 
+    // Remembered settings, per receiver serial: read from Path now (or, with
+    // Reset, forgotten), given back through the receiver's setters once the
+    // receiver has come on, written back when the window closes.
+    void UseSettingsFile(const wxString& Path, bool Reset);
+    // Everything remembered, into or out of this receiver's group; Restore
+    // returns how many values were there but could not be used.
+    void SaveSettings(wxConfigBase& Config) const;
+    int RestoreSettings(const wxConfigBase& Config, bool Geometry = true);
+    // Back to the state the window was built with; nothing is remembered
+    // until the window closes.
+    void ResetSettings();
+
     // Receiver notifications, on the user-interface thread.
     void OnReceiverChange(TReceiverChange Code) override;
     void OnChannelChange(uint32_t Channel, TChannelChange Code) override;
@@ -151,6 +165,11 @@ private:
     void OnQuit(wxCommandEvent& Event);
     void OnViewMenu(wxCommandEvent& Event);
     void OnTuningStepMenu(wxCommandEvent& Event);
+    void OnResetSettings(wxCommandEvent& Event);
+    void OnClose(wxCloseEvent& Event);
+    void ApplySettingsFile();
+    void SaveSettingsFile();
+    wxString GetSettingsGroup() const;
     void InitTuning();
     // The panel's step and the menu's check follow the channel's step.
     void UpdateTuningStep(uint32_t Channel);
@@ -192,6 +211,10 @@ private:
     TWarningBox m_warningBox;
     std::vector<int32_t> m_tuningSteps;
     std::unique_ptr<TRecordingControl> m_recordingControl;
+    std::unique_ptr<TSettingsFile> m_settingsFile;
+    bool m_settingsApplied = false;
+    // The state at construction, for the way back to the defaults.
+    std::unique_ptr<wxConfigBase> m_defaults;
 
     wxDECLARE_EVENT_TABLE();
 };

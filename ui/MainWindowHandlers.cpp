@@ -31,6 +31,8 @@ wxBEGIN_EVENT_TABLE(TMainWindow, wxFrame)
                    TMainWindow::OnViewMenu)
     EVT_MENU_RANGE(TMainMenu::ID_TUNING_STEP_BY_MODE, TMainMenu::ID_TUNING_STEP_LAST,
                    TMainWindow::OnTuningStepMenu)
+    EVT_MENU(TMainMenu::ID_RESET_SETTINGS, TMainWindow::OnResetSettings)
+    EVT_CLOSE(TMainWindow::OnClose)
 wxEND_EVENT_TABLE()
 // clang-format on
 

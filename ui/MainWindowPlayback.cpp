@@ -65,6 +65,8 @@ void TMainWindow::OpenRecording(const wxString& Path, const VesmerRawFormat* Raw
     Window->SetWarningBox(m_warningBox);
     Window->Move(GetPosition());
     Window->Show(true);
+    // This receiver's settings are kept as a close keeps them.
+    SaveSettingsFile();
     Destroy();
 }
 

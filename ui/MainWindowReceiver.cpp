@@ -5,10 +5,12 @@
 #include "receiver/Receiver.h"
 #include "ui/RXPanel.h"
 #include "ui/RecordingControl.h"
+#include "ui/SettingsFile.h"
 #include "ui/Spectrum.h"
 #include "ui/Waterfall.h"
 
 #include <wx/combobox.h>
+#include <wx/confbase.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
@@ -203,6 +205,9 @@ void TMainWindow::OnTimer(wxTimerEvent& Event)
         // The receiver comes on without the user as soon as the window is up;
         // its power notification then enables the controls.
         SwitchPower(true);
+        // Then what was remembered, through the same setters as the user's
+        // changes.
+        ApplySettingsFile();
         break;
     case ID_POWER_TIMER:
         // A receiver that has switched itself off (it does so when it

@@ -79,6 +79,11 @@ public:
     unsigned GetModeCount() const { return m_modeCount; }
     const wxTimer& GetMeasurementTimer() const { return m_measurementTimer; }
     bool IsSquelchShown() const { return m_squelchShown; }
+    // The squelch is the panel's alone; remembered settings give it back.
+    bool IsSquelchEnabled() const;
+    int32_t GetSquelchLevel() const;
+    void SetSquelchEnabled(bool Enabled);
+    void SetSquelchLevel(int32_t Level);
 
 private:
     // Tests read the panel's controls through it.

@@ -81,3 +81,24 @@ void TRXPanel::PlayAudio(const float* Samples, uint32_t Count)
 {
     m_player.Write(Samples, Count);
 }
+
+bool TRXPanel::IsSquelchEnabled() const
+{
+    return m_squelchEnabled->GetValue();
+}
+
+int32_t TRXPanel::GetSquelchLevel() const
+{
+    return static_cast<int32_t>(m_squelchLevel->GetNumericValue());
+}
+
+void TRXPanel::SetSquelchEnabled(bool Enabled)
+{
+    m_squelchEnabled->SetValue(Enabled);
+}
+
+void TRXPanel::SetSquelchLevel(int32_t Level)
+{
+    // Clamped by the edit, as typing is.
+    m_squelchLevel->SetNumericValue(Level);
+}

@@ -142,6 +142,22 @@ bool WriteWhole(int File, const char* Data, size_t Length)
     return true;
 }
 
+void CopyEntries(wxFileConfig& From, const wxString& Path, wxFileConfig& To)
+{
+    From.SetPath(Path);
+    const wxString Prefix = Path == "/" ? wxString("/") : Path + "/";
+    wxString Name;
+    long Cookie = 0;
+    for (bool More = From.GetFirstEntry(Name, Cookie); More; More = From.GetNextEntry(Name, Cookie))
+        To.Write(Prefix + Name, From.Read(Name, wxString()));
+    std::vector<wxString> Groups;
+    for (bool More = From.GetFirstGroup(Name, Cookie); More; More = From.GetNextGroup(Name, Cookie))
+        Groups.push_back(Name);
+    for (const wxString& Group : Groups)
+        CopyEntries(From, Prefix + Group, To);
+    From.SetPath(Path);
+}
+
 } // namespace
 
 wxString TSettingsFile::GetDefaultPath()
@@ -180,6 +196,7 @@ bool TSettingsFile::Load()
 {
     m_config = MakeEmptyConfig();
     m_unreadable = false;
+    m_leftAlone = false;
     m_unusable = 0;
     if (!wxFileName::Exists(m_path))
         return true;
@@ -187,20 +204,28 @@ bool TSettingsFile::Load()
     if (!ReadWhole(m_path.fn_str(), Bytes))
     {
         m_unreadable = true;
+        m_leftAlone = true;
         return false;
     }
     const int Problems = TakeOutUnparsable(Bytes);
     // Lines the parser cannot take are left out; it goes on with the rest.
     TCountingLog Log;
     wxMemoryInputStream Input(Bytes.data(), Bytes.size());
-    m_config = std::make_unique<wxFileConfig>(Input);
-    m_config->SetExpandEnvVars(false);
+    wxFileConfig Parsed(Input);
+    Parsed.SetExpandEnvVars(false);
+    // The parser keeps the lines it could not take, and would write them
+    // back: only the values go on.
+    CopyEntries(Parsed, "/", *m_config);
     m_unusable = Problems + Log.GetCount();
     return m_unusable == 0;
 }
 
 bool TSettingsFile::Save()
 {
+    // What could not be read may still be someone's: it is not replaced
+    // with what little was made of it.
+    if (m_leftAlone)
+        return false;
     wxLogNull Quiet;
     const wxFileName Name(m_path);
     if (!Name.Mkdir(0700, wxPATH_MKDIR_FULL))
@@ -244,6 +269,7 @@ void TSettingsFile::Reset()
 {
     m_config = MakeEmptyConfig();
     m_unreadable = false;
+    m_leftAlone = false;
     m_unusable = 0;
     if (unlink(m_path.fn_str()) != 0 && errno != ENOENT)
         Complain(wxString::Format("cannot be removed (%s)", strerror(errno)));
@@ -253,7 +279,8 @@ bool TSettingsFile::Report()
 {
     wxString Text;
     if (m_unreadable)
-        Text = "cannot be read; the defaults are used";
+        Text = "cannot be read; the defaults are used and the file is left as it is "
+               "(vesmer-demo --reset replaces it)";
     else if (m_unusable > 0)
         Text = wxString::Format("%d entr%s could not be used; their defaults are kept", m_unusable,
                                 m_unusable == 1 ? "y" : "ies");

@@ -32,7 +32,8 @@ public:
     // Reads the file in place of what is held; false when it exists but
     // could not be read whole.
     bool Load();
-    // Writes what is held; false, with one line on stderr, on failure.
+    // Writes what is held; false, with one line on stderr, on failure. A file
+    // that Load could not read is left as it is (false, nothing said).
     bool Save();
     // Forgets every setting, in memory and on disk.
     void Reset();
@@ -49,5 +50,7 @@ private:
     wxString m_path;
     std::unique_ptr<wxFileConfig> m_config;
     bool m_unreadable = false;
+    // Set when the file was there but could not be read: Save leaves it be.
+    bool m_leftAlone = false;
     int m_unusable = 0;
 };

@@ -1,5 +1,5 @@
 // The program's command line: a recording to play, raw files with what they hold, and
-// the arguments that make no sense.
+// the arguments that make no sense, and --reset beside them.
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -71,5 +71,40 @@ TEST(CommandLine, RefusesWhatMakesNoSense)
         std::string Error;
         EXPECT_FALSE(ParseCommandLine(Case.Arguments, Line, Error));
         EXPECT_NE(Error.find(Case.Error), std::string::npos) << Error;
+    }
+}
+
+TEST(CommandLine, ResetGoesWithOrWithoutARecording)
+{
+    const struct
+    {
+        std::vector<std::string> Arguments;
+        bool Parsed;
+        bool Reset;
+        const char* Recording;
+    } Cases[] = {
+        {{}, true, false, ""},
+        {{"--reset"}, true, true, ""},
+        {{"--reset", "a.wav"}, true, true, "a.wav"},
+        {{"a.wav", "--reset"}, true, true, "a.wav"},
+        // After "--" it is a file's name.
+        {{"--", "--reset"}, true, false, "--reset"},
+        {{"--reset=1"}, false, false, ""},
+        {{"--resets"}, false, false, ""},
+    };
+    for (const auto& Case : Cases)
+    {
+        TCommandLine Line;
+        std::string Error;
+        const bool Parsed = ParseCommandLine(Case.Arguments, Line, Error);
+        SCOPED_TRACE(testing::PrintToString(Case.Arguments));
+        ASSERT_EQ(Parsed, Case.Parsed) << Error;
+        if (!Parsed)
+        {
+            EXPECT_NE(Error.find("--reset"), std::string::npos) << "the usage names it: " << Error;
+            continue;
+        }
+        EXPECT_EQ(Line.Reset, Case.Reset);
+        EXPECT_EQ(Line.Recording, Case.Recording);
     }
 }

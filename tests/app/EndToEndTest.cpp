@@ -50,7 +50,8 @@ bool IsMessageBox(const TWindow& Window)
 }
 
 // The program's environment: ALSA's default output goes to files in a folder
-// of the test's, which is also the program's home and working folder. Every
+// of the test's, which is also the program's home, configuration and working
+// folder. Every
 // channel has its own player, so every opened stream writes a file of its own
 // ("audio-<shell's pid>.raw", through a pipe).
 struct TPlace
@@ -62,7 +63,9 @@ struct TPlace
         std::ofstream(Folder.GetPath() + "/.asoundrc")
             << "pcm.!default { type file; slave.pcm \"null\"; file \"|cat > " << Folder.GetPath()
             << "/audio-$$.raw\"; format \"raw\" }\n";
+        // Remembered settings go to the test's folder, never the user's.
         return {{"HOME", Folder.GetPath()},
+                {"XDG_CONFIG_HOME", Folder.GetPath() + "/config"},
                 {"VESMER_API_LIBRARY", Library},
                 {"VESMER_FAULTS", Faults},
                 {"ALSA_CONFIG_PATH", ""}};
@@ -573,8 +576,7 @@ TEST(EndToEndSoapy, OneRadioFromStartToUnplug)
         if (Samples.size() < 36000 || std::all_of(Samples.begin(), Samples.end(),
                                                   [](float Sample) { return Sample == 0.0f; }))
             continue;
-        const double Share =
-            ToneShare(std::vector<float>(Samples.begin() + 24000, Samples.end()));
+        const double Share = ToneShare(std::vector<float>(Samples.begin() + 24000, Samples.end()));
         std::printf("1 kHz share of the sound power: %.3f\n", Share);
         Tones += Share > 0.5 ? 1 : 0;
     }

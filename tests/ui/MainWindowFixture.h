@@ -107,6 +107,7 @@ protected:
                 if (OnWarning)
                     OnWarning();
             });
+        BeforeShow();
         m_window->Show();
         if (!m_checkFirstState)
         {
@@ -126,6 +127,8 @@ protected:
     // Runs before the receiver opens: lets a test shape the device, or set
     // m_checkFirstState.
     virtual void Configure() {}
+    // Runs once the window is built, before it is shown and its timers run.
+    virtual void BeforeShow() {}
 
     // The window switches the receiver on by itself 200 ms after it is built.
     bool WaitForPower()

@@ -203,6 +203,16 @@ TEST_F(SettingsFileTest, BadFilesGiveWhatTheyHoldAndOneLine)
         {
             EXPECT_NE(Said.find(Path(Name)), std::string::npos) << Said;
         }
+        // Written back, it holds only what could be read; a file that could
+        // not be read at all is left as it is.
+        if (!File.Save())
+        {
+            EXPECT_EQ(std::string(Case.Name), "too large");
+            continue;
+        }
+        TSettingsFile Again(Path(Name));
+        EXPECT_TRUE(Again.Load());
+        EXPECT_EQ(Again.GetConfig().ReadLong("/Receiver-A/DDC1Frequency", 0), Case.Frequency);
     }
 }
 
@@ -217,6 +227,10 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadGivesTheDefaults)
     const std::string Said = testing::internal::GetCapturedStderr();
     EXPECT_NE(Said.find("cannot be read"), std::string::npos) << Said;
     EXPECT_FALSE(File.GetConfig().HasGroup("/Receiver-A"));
+    // What could not be read is not replaced, until a reset.
+    File.GetConfig().Write("/Receiver-A/DDC1Frequency", 1L);
+    EXPECT_FALSE(File.Save());
+    EXPECT_TRUE(fs::is_directory(Path()));
 }
 
 TEST_F(SettingsFileTest, UnusableValuesAreCountedIntoTheOneLine)
