@@ -19,10 +19,23 @@ TWaveOutDevice* TAlsaWaveOut::Open(const TWaveFormat& Format, TMessageQueue* Que
 {
     static std::once_flag Quiet;
     std::call_once(Quiet, [] { snd_lib_error_set_handler(QuietErrorHandler); });
-    return TAlsaWaveDevice::Open("default", Format, Queue);
+    const std::string Name = GetDeviceName();
+    return TAlsaWaveDevice::Open(Name.empty() ? "default" : Name.c_str(), Format, Queue);
 }
 
-TWaveOut* GetAlsaWaveOut()
+void TAlsaWaveOut::SetDeviceName(const std::string& Name)
+{
+    std::lock_guard<std::mutex> Lock(m_mutex);
+    m_deviceName = Name;
+}
+
+std::string TAlsaWaveOut::GetDeviceName()
+{
+    std::lock_guard<std::mutex> Lock(m_mutex);
+    return m_deviceName;
+}
+
+TAlsaWaveOut* GetAlsaWaveOut()
 {
     static TAlsaWaveOut Output;
     return &Output;

@@ -4,7 +4,8 @@
 #include "ui/TuningStep.h"
 #include "ui/WaterfallColours.h"
 
-TMainMenu::TMainMenu() : m_fileMenu(new wxMenu), m_viewMenu(new wxMenu), m_fileItemCount(0)
+TMainMenu::TMainMenu()
+    : m_fileMenu(new wxMenu), m_viewMenu(new wxMenu), m_soundMenu(new wxMenu), m_fileItemCount(0)
 {
     m_fileMenu->AppendSeparator();
     m_fileMenu->Append(ID_QUIT, "&Quit\tCtrl+Q", "End the program");
@@ -38,6 +39,8 @@ TMainMenu::TMainMenu() : m_fileMenu(new wxMenu), m_viewMenu(new wxMenu), m_fileI
     m_viewMenu->AppendSubMenu(Steps, "&Tuning step",
                               "The active channel's step for the wheel, the arrow keys and clicks");
     m_viewMenu->AppendSeparator();
+    SetSoundOutputs({});
+    m_viewMenu->AppendSubMenu(m_soundMenu, "&Sound output", "Where the channel's sound plays");
     m_viewMenu->Append(ID_RESET_SETTINGS, "&Reset settings",
                        "Every setting as at the first start; what is remembered is forgotten");
     Append(m_viewMenu, "&View");
@@ -46,4 +49,22 @@ TMainMenu::TMainMenu() : m_fileMenu(new wxMenu), m_viewMenu(new wxMenu), m_fileI
 wxMenuItem* TMainMenu::InsertFileItem(int Id, const wxString& Text, const wxString& Help)
 {
     return m_fileMenu->Insert(m_fileItemCount++, Id, Text, Help);
+}
+
+void TMainMenu::SetSoundOutputs(const std::vector<TSoundOutput>& Outputs)
+{
+    while (m_soundMenu->GetMenuItemCount() > 0)
+        m_soundMenu->Destroy(m_soundMenu->FindItemByPosition(0));
+    m_soundMenu->AppendRadioItem(ID_SOUND_OUTPUT, "System default",
+                                 "The system's choice (ALSA's \"default\")");
+    for (size_t Index = 0; Index < Outputs.size(); ++Index)
+    {
+        const int Id = ID_SOUND_OUTPUT + 1 + static_cast<int>(Index);
+        if (Id > ID_SOUND_OUTPUT_LAST)
+            break;
+        // A '&' in a device's words is no accelerator.
+        wxString Label = wxString::FromUTF8(Outputs[Index].Description.c_str());
+        Label.Replace("&", "&&");
+        m_soundMenu->AppendRadioItem(Id, Label, wxString::FromUTF8(Outputs[Index].Name.c_str()));
+    }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "audio/SoundOutputs.h"
+
+#include <vector>
 #include <wx/menu.h>
 
 // The main window's menu bar. It sits above the designed window, which keeps
@@ -29,8 +32,11 @@ public:
         ID_TUNING_STEP,
         ID_TUNING_STEP_LAST = ID_TUNING_STEP + 19,
         ID_RESET_SETTINGS,
+        // The sound output: the default, then each device offered.
+        ID_SOUND_OUTPUT,
+        ID_SOUND_OUTPUT_LAST = ID_SOUND_OUTPUT + 40,
         // Ids from here on are free for the items other parts of the window add.
-        ID_NEXT_FREE = ID_FIRST + 50
+        ID_NEXT_FREE = ID_FIRST + 100
     };
 
     TMainMenu();
@@ -39,9 +45,13 @@ public:
     wxMenu* GetViewMenu() const { return m_viewMenu; }
     // Adds a command to File above the separator that keeps Quit apart.
     wxMenuItem* InsertFileItem(int Id, const wxString& Text, const wxString& Help = wxString());
+    // Offers these sound outputs after the default (as many as there are
+    // ids for), in place of those offered before.
+    void SetSoundOutputs(const std::vector<TSoundOutput>& Outputs);
 
 private:
     wxMenu* m_fileMenu;
     wxMenu* m_viewMenu;
+    wxMenu* m_soundMenu;
     size_t m_fileItemCount;
 };

@@ -200,6 +200,7 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     m_recordingControl = std::make_unique<TRecordingControl>(
         this, m_menu, m_receiver, [this](const wxString& Text) { ShowWarning(Text); });
     InitTuning();
+    SetSoundOutputs(ListSoundOutputs());
     SetClientSize(DesignedClientSize);
     SetMinSize(GetSize());
 

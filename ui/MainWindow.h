@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SoundOutputs.h"
 #include "contract/VesmerAPI.h"
 #include "receiver/ReceiverCallback.h"
 
@@ -107,6 +108,13 @@ public:
     // be played is reported and this window stays as it is. Raw: what a raw file holds.
     void OpenRecording(const wxString& Path, const VesmerRawFormat* Raw = nullptr);
 
+    // Where every channel's sound plays: Name is one of the outputs offered,
+    // or empty for the system's default; false (and nothing changed) for any
+    // other name. The players open again on it.
+    void SetSoundOutputs(const std::vector<TSoundOutput>& Outputs);
+    bool SetSoundOutput(const std::string& Name);
+    std::string GetSoundOutput() const;
+
     // Remembered settings, per receiver serial: read from Path now (or, with
     // Reset, forgotten), given back through the receiver's setters once the
     // receiver has come on, written back when the window closes.
@@ -166,6 +174,7 @@ private:
     void OnViewMenu(wxCommandEvent& Event);
     void OnTuningStepMenu(wxCommandEvent& Event);
     void OnResetSettings(wxCommandEvent& Event);
+    void OnSoundOutputMenu(wxCommandEvent& Event);
     void OnClose(wxCloseEvent& Event);
     void ApplySettingsFile();
     void SaveSettingsFile();
@@ -213,6 +222,11 @@ private:
     std::unique_ptr<TRecordingControl> m_recordingControl;
     std::unique_ptr<TSettingsFile> m_settingsFile;
     bool m_settingsApplied = false;
+    std::vector<TSoundOutput> m_soundOutputs;
+    // Set once the output has been chosen in this run or given back: only
+    // then is it written, so a remembered device that is not there today
+    // stays remembered.
+    bool m_soundOutputChosen = false;
     // The state at construction, for the way back to the defaults.
     std::unique_ptr<wxConfigBase> m_defaults;
 

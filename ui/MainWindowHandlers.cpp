@@ -32,6 +32,8 @@ wxBEGIN_EVENT_TABLE(TMainWindow, wxFrame)
     EVT_MENU_RANGE(TMainMenu::ID_TUNING_STEP_BY_MODE, TMainMenu::ID_TUNING_STEP_LAST,
                    TMainWindow::OnTuningStepMenu)
     EVT_MENU(TMainMenu::ID_RESET_SETTINGS, TMainWindow::OnResetSettings)
+    EVT_MENU_RANGE(TMainMenu::ID_SOUND_OUTPUT, TMainMenu::ID_SOUND_OUTPUT_LAST,
+                   TMainWindow::OnSoundOutputMenu)
     EVT_CLOSE(TMainWindow::OnClose)
 wxEND_EVENT_TABLE()
 // clang-format on

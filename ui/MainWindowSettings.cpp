@@ -92,6 +92,8 @@ private:
 const int WaterfallMenuIds[] = {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL,
                                 TMainMenu::ID_IF_WATERFALL};
 const char* const WaterfallKeys[] = {"Waterfall/DDC1", "Waterfall/DDC2", "Waterfall/IF"};
+// The sound output belongs to the computer, not to a receiver.
+const char* const SoundOutputKey = "/Sound/Output";
 
 } // namespace
 
@@ -165,6 +167,9 @@ void TMainWindow::SaveSettings(wxConfigBase& Config) const
     Write("Window/Y", Position.y);
     Write("Window/Width", Client.x);
     Write("Window/Height", Client.y);
+
+    if (m_soundOutputChosen)
+        Config.Write(SoundOutputKey, wxString::FromUTF8(GetSoundOutput().c_str()));
 }
 
 int TMainWindow::RestoreSettings(const wxConfigBase& Config, bool Geometry)
@@ -281,7 +286,16 @@ int TMainWindow::RestoreSettings(const wxConfigBase& Config, bool Geometry)
             wxDisplay::GetFromPoint(wxPoint(X + 20, Y + 20)) != wxNOT_FOUND)
             Move(X, Y);
     }
-    return Read.GetUnusable();
+    int Unusable = Read.GetUnusable();
+    wxString Output;
+    if (Config.Read(SoundOutputKey, &Output))
+    {
+        if (SetSoundOutput(Output.utf8_string()))
+            m_soundOutputChosen = true;
+        else
+            ++Unusable;
+    }
+    return Unusable;
 }
 
 void TMainWindow::UseSettingsFile(const wxString& Path, bool Reset)
@@ -305,6 +319,8 @@ void TMainWindow::ApplySettingsFile()
 void TMainWindow::ResetSettings()
 {
     RestoreSettings(*m_defaults, false);
+    SetSoundOutput(std::string());
+    m_soundOutputChosen = false;
     // With the waterfalls hidden again, the smallest frame is the designed one.
     SetSize(GetMinSize());
     if (m_settingsFile)

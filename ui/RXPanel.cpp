@@ -82,6 +82,11 @@ void TRXPanel::InitControls()
     m_player.Open(AudioSampleRate);
 }
 
+void TRXPanel::ReopenSound()
+{
+    m_player.Open(AudioSampleRate);
+}
+
 void TRXPanel::UpdateState()
 {
     const bool On = m_receiver->IsPowered() && m_receiver->IsConnected();

@@ -79,6 +79,8 @@ public:
     unsigned GetModeCount() const { return m_modeCount; }
     const wxTimer& GetMeasurementTimer() const { return m_measurementTimer; }
     bool IsSquelchShown() const { return m_squelchShown; }
+    // Opens the channel's sound again, on the output chosen now.
+    void ReopenSound();
     // The squelch is the panel's alone; remembered settings give it back.
     bool IsSquelchEnabled() const;
     int32_t GetSquelchLevel() const;

@@ -1,6 +1,7 @@
 // Remembered settings in the main window: what is changed comes back after a
 // close and a new start, bad values leave their defaults, and a reset returns
 // to the designed state.
+#include "audio/AlsaWaveOut.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/MainMenu.h"
 #include "ui/SettingsFile.h"
@@ -69,12 +70,15 @@ protected:
     }
     void BeforeShow() override
     {
+        if (!m_outputs.empty())
+            m_window->SetSoundOutputs(m_outputs);
         m_defaults = Snapshot(m_window);
         m_window->UseSettingsFile(m_path, false);
     }
     void TearDown() override
     {
         MainWindowTest::TearDown();
+        GetAlsaWaveOut()->SetDeviceName("");
         fs::remove_all(m_folder);
     }
 
@@ -96,6 +100,8 @@ protected:
         ASSERT_TRUE(m_receiver->Open(nullptr));
         m_window = new TMainWindow(m_receiver);
         m_window->SetWarningBox([](const wxString&, const wxString&, long) {});
+        if (!m_outputs.empty())
+            m_window->SetSoundOutputs(m_outputs);
         m_window->UseSettingsFile(m_path, Reset);
         m_window->Show();
         ASSERT_TRUE(WaitForPower());
@@ -105,6 +111,8 @@ protected:
     fs::path m_folder;
     std::string m_path;
     TSettings m_defaults;
+    // The sound outputs the windows offer; none: the machine's.
+    std::vector<TSoundOutput> m_outputs;
     // A fresh device for each start, as a receiver is after power-up.
     std::list<TFakeDevice> m_devices;
 };
@@ -258,4 +266,46 @@ TEST_F(MainWindowSettingsTest, ResetReturnsToTheDesignedState)
     Restart(true);
     EXPECT_EQ(WithoutPlace(Snapshot(m_window)), WithoutPlace(m_defaults));
     EXPECT_FALSE(fs::exists(m_path));
+}
+
+TEST_F(MainWindowSettingsTest, SoundOutputIsChosenFromTheMenuAndRemembered)
+{
+    ASSERT_TRUE(WaitForPower());
+    auto Choose = [&](int Id)
+    {
+        wxCommandEvent Event(wxEVT_MENU, Id);
+        m_window->GetEventHandler()->ProcessEvent(Event);
+        PumpEvents();
+    };
+    m_outputs = {{"first", "First card"}, {"second", "Second card"}};
+    m_window->SetSoundOutputs(m_outputs);
+    Choose(TMainMenu::ID_SOUND_OUTPUT + 2);
+    EXPECT_EQ(GetAlsaWaveOut()->GetDeviceName(), "second");
+    EXPECT_TRUE(m_window->GetMainMenu()->IsChecked(TMainMenu::ID_SOUND_OUTPUT + 2));
+    // Only what is offered.
+    EXPECT_FALSE(m_window->SetSoundOutput("file:'|touch x',raw"));
+    EXPECT_EQ(m_window->GetSoundOutput(), "second");
+
+    GetAlsaWaveOut()->SetDeviceName("");
+    Restart();
+    EXPECT_EQ(m_window->GetSoundOutput(), "second");
+    EXPECT_TRUE(m_window->GetMainMenu()->IsChecked(TMainMenu::ID_SOUND_OUTPUT + 2));
+
+    // A remembered device that is not there today: the default, one line, and
+    // it stays remembered for a day it is there again.
+    m_outputs = {{"first", "First card"}};
+    GetAlsaWaveOut()->SetDeviceName("");
+    testing::internal::CaptureStderr();
+    Restart();
+    const std::string Said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_window->GetSoundOutput(), "");
+    EXPECT_NE(Said.find("1 entry could not be used"), std::string::npos) << Said;
+    m_outputs = {{"first", "First card"}, {"second", "Second card"}};
+    Restart();
+    EXPECT_EQ(m_window->GetSoundOutput(), "second");
+
+    // A reset returns to the system's default.
+    Choose(TMainMenu::ID_RESET_SETTINGS);
+    EXPECT_EQ(m_window->GetSoundOutput(), "");
+    EXPECT_TRUE(m_window->GetMainMenu()->IsChecked(TMainMenu::ID_SOUND_OUTPUT));
 }
