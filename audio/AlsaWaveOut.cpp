@@ -15,10 +15,15 @@ void QuietErrorHandler(const char*, int, const char*, int, const char*, ...) {}
 
 } // namespace
 
-TWaveOutDevice* TAlsaWaveOut::Open(const TWaveFormat& Format, TMessageQueue* Queue)
+void QuietAlsaErrors()
 {
     static std::once_flag Quiet;
     std::call_once(Quiet, [] { snd_lib_error_set_handler(QuietErrorHandler); });
+}
+
+TWaveOutDevice* TAlsaWaveOut::Open(const TWaveFormat& Format, TMessageQueue* Queue)
+{
+    QuietAlsaErrors();
     const std::string Name = GetDeviceName();
     return TAlsaWaveDevice::Open(Name.empty() ? "default" : Name.c_str(), Format, Queue);
 }

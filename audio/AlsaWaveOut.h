@@ -24,5 +24,9 @@ private:
     std::string m_deviceName;
 };
 
+// Without a sound card ALSA would print its own complaints; the layer
+// reports failure by its results instead. Safe to call from any thread.
+void QuietAlsaErrors();
+
 // The one shared instance.
 TAlsaWaveOut* GetAlsaWaveOut();

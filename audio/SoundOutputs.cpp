@@ -1,5 +1,7 @@
 #include "audio/SoundOutputs.h"
 
+#include "audio/AlsaWaveOut.h"
+
 #include <alsa/asoundlib.h>
 
 #include <cstdlib>
@@ -20,6 +22,7 @@ std::string TakeHint(void* Hint, const char* Id)
 std::vector<TSoundOutput> ListSoundOutputs()
 {
     std::vector<TSoundOutput> Outputs;
+    QuietAlsaErrors();
     void** Hints = nullptr;
     if (snd_device_name_hint(-1, "pcm", &Hints) < 0 || !Hints)
         return Outputs;

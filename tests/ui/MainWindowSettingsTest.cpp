@@ -95,6 +95,8 @@ protected:
         if (m_window)
             m_window->Close();
         ASSERT_TRUE(PumpUntil([&] { return !m_window; }, 2000));
+        // A new program plays on the default until told otherwise.
+        GetAlsaWaveOut()->SetDeviceName("");
         TFakeDevice::SetNext(&m_devices.emplace_back());
         m_receiver = new TReceiver;
         ASSERT_TRUE(m_receiver->Open(nullptr));
@@ -286,7 +288,6 @@ TEST_F(MainWindowSettingsTest, SoundOutputIsChosenFromTheMenuAndRemembered)
     EXPECT_FALSE(m_window->SetSoundOutput("file:'|touch x',raw"));
     EXPECT_EQ(m_window->GetSoundOutput(), "second");
 
-    GetAlsaWaveOut()->SetDeviceName("");
     Restart();
     EXPECT_EQ(m_window->GetSoundOutput(), "second");
     EXPECT_TRUE(m_window->GetMainMenu()->IsChecked(TMainMenu::ID_SOUND_OUTPUT + 2));
@@ -294,7 +295,6 @@ TEST_F(MainWindowSettingsTest, SoundOutputIsChosenFromTheMenuAndRemembered)
     // A remembered device that is not there today: the default, one line, and
     // it stays remembered for a day it is there again.
     m_outputs = {{"first", "First card"}};
-    GetAlsaWaveOut()->SetDeviceName("");
     testing::internal::CaptureStderr();
     Restart();
     const std::string Said = testing::internal::GetCapturedStderr();
