@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>

@@ -5,6 +5,8 @@
 #include "ui/MainMenu.h"
 #include "ui/RXPanel.h"
 
+#include <algorithm>
+
 void TMainWindow::SetSoundOutputs(const std::vector<TSoundOutput>& Outputs)
 {
     m_soundOutputs = Outputs;
