@@ -153,7 +153,10 @@ TEST_P(RoundTrip, CarrierAndToneComeBackAsTheyWere)
     std::string Error;
     ASSERT_TRUE(Live->StartRecording(true, false, false, GetParam(), m_folder.string(), &Error))
         << Error;
-    while (Live->GetRecordingStatus().Recording && Live->GetRecordingStatus().Seconds < 10.0)
+    // Ten seconds of the stream, however slowly a sanitizer lets it run.
+    for (const auto Give = std::chrono::steady_clock::now() + 120s;
+         Live->GetRecordingStatus().Recording && Live->GetRecordingStatus().Seconds < 10.0 &&
+         std::chrono::steady_clock::now() < Give;)
         std::this_thread::sleep_for(50ms);
     const TRecordStatus Status = Live->GetRecordingStatus();
     Live->StopRecording();
