@@ -38,9 +38,10 @@ TEST(CommandLine, ReadsWhatToPlay)
         ASSERT_TRUE(ParseCommandLine(Case.Arguments, Line, Error)) << Error;
         EXPECT_EQ(Line.Recording, Case.Recording);
         EXPECT_EQ(Line.IsRaw, Case.IsRaw);
-        EXPECT_EQ(Line.Raw.Format, Case.Raw.Format);
-        EXPECT_EQ(Line.Raw.SampleRate, Case.Raw.SampleRate);
-        EXPECT_EQ(Line.Raw.Frequency, Case.Raw.Frequency);
+        // The contract's record is packed: its fields are compared as values.
+        EXPECT_EQ(+Line.Raw.Format, +Case.Raw.Format);
+        EXPECT_EQ(+Line.Raw.SampleRate, +Case.Raw.SampleRate);
+        EXPECT_EQ(+Line.Raw.Frequency, +Case.Raw.Frequency);
     }
 }
 

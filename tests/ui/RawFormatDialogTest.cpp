@@ -167,9 +167,10 @@ TEST_F(RawFormatDialog, AsksUntilTheAnswerMakesSenseAndRemembersIt)
     EXPECT_TRUE(StayedOpen);
     EXPECT_NE(ErrorShown.Find("sample rate"), wxNOT_FOUND) << ErrorShown;
     const VesmerRawFormat Raw = First.GetRawFormat();
-    EXPECT_EQ(Raw.Format, VESMER_RAW_CU8);
-    EXPECT_EQ(Raw.SampleRate, 2048000u);
-    EXPECT_EQ(Raw.Frequency, 7100000);
+    // The contract's record is packed: its fields are compared as values.
+    EXPECT_EQ(+Raw.Format, VESMER_RAW_CU8);
+    EXPECT_EQ(+Raw.SampleRate, 2048000u);
+    EXPECT_EQ(+Raw.Frequency, 7100000);
 
     // A name that says nothing of its format: the last answers.
     TRawFormatDialog Second(m_test.Frame, MakeFile("next.bin", std::string(64, '\x80')));
