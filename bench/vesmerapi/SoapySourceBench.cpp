@@ -4,7 +4,8 @@
 // library's DDC thread (the device's reader, which also runs the channels) and IF thread
 // take in a share of one core, the real-time factor of the DDC path (seconds of signal
 // per second of its CPU), and the overflows the device counted. Medians of 5 runs of
-// 4 seconds.
+// 4 seconds. The module runs inside the reader's calls: its tone synthesis is part of
+// the DDC thread's figure.
 #include "contract/VesmerAPI.h"
 #include "vesmerapi/DDCDevice.h"
 #include "vesmerapi/SoapyReceivers.h"
