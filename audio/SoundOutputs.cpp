@@ -9,6 +9,18 @@
 namespace
 {
 
+// Plugins ALSA lists beside the devices that only convert what passes
+// through them to another device (rates, channel counts, speech filters):
+// no place for sound to come out, so not offered.
+bool IsConverter(const std::string& Name)
+{
+    for (const char* Converter :
+         {"lavrate", "samplerate", "speexrate", "speex", "upmix", "vdownmix"})
+        if (Name == Converter)
+            return true;
+    return false;
+}
+
 std::string TakeHint(void* Hint, const char* Id)
 {
     char* Value = snd_device_name_get_hint(Hint, Id);
@@ -31,7 +43,7 @@ std::vector<TSoundOutput> ListSoundOutputs()
         TSoundOutput Output{TakeHint(*Hint, "NAME"), TakeHint(*Hint, "DESC")};
         const std::string Direction = TakeHint(*Hint, "IOID");
         if (Output.Name.empty() || Output.Name == "null" || Output.Name == "default" ||
-            (!Direction.empty() && Direction != "Output"))
+            IsConverter(Output.Name) || (!Direction.empty() && Direction != "Output"))
             continue;
         // The description's lines say the card, then the device: one line.
         for (char& C : Output.Description)

@@ -13,6 +13,6 @@ struct TSoundOutput
 
 // The playback devices ALSA knows of (its cards, and the sound server's and
 // the user's own devices that ask to be shown), in ALSA's order, without the
-// one that discards everything. "default" is not among them: it is the
-// system's choice, which the player takes when none is chosen.
+// one that discards everything and the plugins that only convert. "default" is not among them: it
+// is the system's choice, which the player takes when none is chosen.
 std::vector<TSoundOutput> ListSoundOutputs();
