@@ -88,6 +88,11 @@ TEST(Allocation, StreamingAllocatesNothingWhileSettingsChange)
         Device->SetDemodulatorMode(Step % 3, Step % 2 ? VESMER_MODE_FM : VESMER_MODE_USB);
         std::this_thread::sleep_for(100ms);
     }
+    // The streams went on through the changes; a loaded machine (or a sanitizer)
+    // runs them slower than real time, so give them time rather than a quota.
+    const auto Deadline = std::chrono::steady_clock::now() + 10s;
+    while (Recorder.Calls.load() <= Before + 20 && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(10ms);
     EXPECT_GT(Recorder.Calls.load(), Before + 20);
     Device->Release();
     EXPECT_EQ(StreamAllocations.load(), 0u);
