@@ -2,6 +2,7 @@
 // driven from outside as a user would. Every wait is bounded, and the
 // program is killed if it outlives its test.
 #include "tests/app/ProgramRun.h"
+#include "tests/vesmerapi/SignalMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -182,32 +183,6 @@ bool ShowsCarrierAt(const TImage& Image, const TPlot& Plot, double Fraction)
     return Floor - Peak >= (Plot.Bottom - Plot.Top) / 4;
 }
 
-// How much of the sound's power lies at 1 kHz: the mean over 0.1 s blocks
-// (100 periods each) of the tone's power against the block's power.
-double ToneShare(const std::vector<float>& Samples)
-{
-    constexpr int Block = 4800;
-    double Sum = 0.0;
-    int Blocks = 0;
-    for (size_t Start = 0; Start + Block <= Samples.size(); Start += Block)
-    {
-        double C = 0.0, S = 0.0, Power = 0.0;
-        for (int i = 0; i < Block; i++)
-        {
-            const double X = Samples[Start + i];
-            const double Phase = 2.0 * M_PI * 1000.0 * i / 48000.0;
-            C += X * std::cos(Phase);
-            S += X * std::sin(Phase);
-            Power += X * X;
-        }
-        if (Power <= 0.0)
-            continue;
-        Sum += 2.0 * (C * C + S * S) / Block / Power;
-        Blocks++;
-    }
-    return Blocks ? Sum / Blocks : 0.0;
-}
-
 std::vector<float> ReadSamples(const std::string& File)
 {
     std::ifstream Stream(File, std::ios::binary);
@@ -316,7 +291,7 @@ TEST(EndToEnd, DemoModeFromStartToEnd)
         // The first half second holds the start of the stream and the AGC
         // settling.
         const std::vector<float> Steady(Samples.begin() + 24000, Samples.end());
-        const double Share = ToneShare(Steady);
+        const double Share = Measure::ToneShare(Steady);
         std::printf("1 kHz share of the sound power: %.3f\n", Share);
         EXPECT_GT(Share, 0.5);
     }
@@ -756,7 +731,8 @@ TEST(EndToEndSoapy, OneRadioFromStartToUnplug)
         if (Samples.size() < 36000 || std::all_of(Samples.begin(), Samples.end(),
                                                   [](float Sample) { return Sample == 0.0f; }))
             continue;
-        const double Share = ToneShare(std::vector<float>(Samples.begin() + 24000, Samples.end()));
+        const double Share =
+            Measure::ToneShare(std::vector<float>(Samples.begin() + 24000, Samples.end()));
         std::printf("1 kHz share of the sound power: %.3f\n", Share);
         Tones += Share > 0.5 ? 1 : 0;
     }
@@ -856,7 +832,7 @@ TEST(EndToEndPlayback, RecordingsOfOtherProgramsPlayAsTheReceiver)
         {
             const std::vector<float> Samples = ReadSamples(File);
             if (Samples.size() > 48000)
-                Best = std::max(Best, ToneShare({Samples.begin() + 24000, Samples.end()}));
+                Best = std::max(Best, Measure::ToneShare({Samples.begin() + 24000, Samples.end()}));
         }
         std::printf("1 kHz share of the sound power from the recording: %.3f\n", Best);
         EXPECT_GT(Best, 0.5);
@@ -1115,7 +1091,7 @@ TEST(EndToEndPlayback, RecordedStationPlaysBack)
         {
             const std::vector<float> Samples = ReadSamples(File);
             if (Samples.size() > 48000)
-                Best = std::max(Best, ToneShare({Samples.begin() + 24000, Samples.end()}));
+                Best = std::max(Best, Measure::ToneShare({Samples.begin() + 24000, Samples.end()}));
         }
         std::printf("1 kHz share of the sound power played back: %.3f\n", Best);
         EXPECT_GT(Best, 0.5);

@@ -30,6 +30,32 @@ inline double ToDB(double Amplitude)
     return 20.0 * std::log10(Amplitude);
 }
 
+// How much of a 48 kS/s sound's power lies at 1 kHz: the mean over 0.1 s blocks
+// (100 periods each) of the tone's power against the block's power; 1 for a pure tone.
+inline double ToneShare(const std::vector<float>& Samples)
+{
+    constexpr int Block = 4800;
+    double Sum = 0.0;
+    int Blocks = 0;
+    for (size_t Start = 0; Start + Block <= Samples.size(); Start += Block)
+    {
+        double C = 0.0, S = 0.0, Power = 0.0;
+        for (int Index = 0; Index < Block; Index++)
+        {
+            const double X = Samples[Start + Index];
+            const double Phase = 2.0 * M_PI * 1000.0 * Index / 48000.0;
+            C += X * std::cos(Phase);
+            S += X * std::sin(Phase);
+            Power += X * X;
+        }
+        if (Power <= 0.0)
+            continue;
+        Sum += 2.0 * (C * C + S * S) / Block / Power;
+        Blocks++;
+    }
+    return Blocks ? Sum / Blocks : 0.0;
+}
+
 } // namespace Measure
 
 namespace Measure

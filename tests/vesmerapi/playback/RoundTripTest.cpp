@@ -7,6 +7,7 @@
 #include "receiver/RecordingReceiver.h"
 #include "tests/fakes/BuiltLibrary.h"
 #include "tests/fakes/RecordingListener.h"
+#include "tests/vesmerapi/SignalMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -54,32 +55,6 @@ private:
     std::vector<float> m_audio;
 };
 
-// The share of the sound's power at 1 kHz (48 kS/s), block by block.
-double ToneShare(const std::vector<float>& Samples)
-{
-    constexpr int Block = 4800;
-    double Sum = 0.0;
-    int Blocks = 0;
-    for (size_t Start = 0; Start + Block <= Samples.size(); Start += Block)
-    {
-        double C = 0.0, S = 0.0, Power = 0.0;
-        for (int Index = 0; Index < Block; Index++)
-        {
-            const double X = Samples[Start + Index];
-            const double Phase = 2.0 * M_PI * 1000.0 * Index / 48000.0;
-            C += X * std::cos(Phase);
-            S += X * std::sin(Phase);
-            Power += X * X;
-        }
-        if (Power > 0.0)
-        {
-            Sum += 2.0 * (C * C + S * S) / Block / Power;
-            Blocks++;
-        }
-    }
-    return Blocks ? Sum / Blocks : 0.0;
-}
-
 struct TListening
 {
     double Carrier; // dBm, the DDC1 spectrum's centre averaged over spectra
@@ -113,7 +88,7 @@ TListening Listen(TReceiver& Receiver, TAudioListener& Listener, double Seconds)
         Spectra++;
     }
     return {Spectra ? 10.0 * std::log10(Power / Spectra) : -1000.0,
-            ToneShare(Listener.GetAudio())};
+            Measure::ToneShare(Listener.GetAudio())};
 }
 
 class RoundTrip : public testing::TestWithParam<TRecordFormat>
