@@ -21,6 +21,10 @@ namespace
 // Frequencies the program shows stay far inside this; beyond about 2^53 Hz a
 // double no longer holds every whole hertz.
 constexpr int64_t FrequencyLimit = 1'000'000'000'000; // 1 THz
+// The float edits go through a double both ways: they show and read back the
+// values a double holds to well below their last decimal (the program's are
+// all far smaller).
+constexpr int64_t FloatLimit = int64_t(1) << 50;
 
 TIntEdit* IntEdit;
 TFloatEdit* FloatEdits[3];
@@ -79,8 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         for (TNumericEdit* Edit : Edits)
         {
             int64_t Value = 0;
-            if (Edit->ParseValue(Text, Value) &&
-                (Edit != FrequencyEdit || (Value > -FrequencyLimit && Value < FrequencyLimit)))
+            if (!Edit->ParseValue(Text, Value))
+                continue;
+            const int64_t Limit = Edit == IntEdit         ? std::numeric_limits<int64_t>::max()
+                                  : Edit == FrequencyEdit ? FrequencyLimit
+                                                          : FloatLimit;
+            if (Value > -Limit && Value < Limit)
                 CheckRoundTrip(Edit, Value);
         }
         return 0;
@@ -94,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Value = int64_t(int32_t(Value));
     for (int i = 0; i < 4; i++)
     {
-        // The float edits show values a double holds exactly.
-        if (i == 0 || (Value > -(int64_t(1) << 50) && Value < (int64_t(1) << 50)))
+        if (i == 0 || (Value > -FloatLimit && Value < FloatLimit))
             CheckRoundTrip(Edits[i], Value);
     }
     if (Value <= -FrequencyLimit || Value >= FrequencyLimit)
