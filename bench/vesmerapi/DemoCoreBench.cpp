@@ -1,5 +1,6 @@
 // The demo receiver's core run free (not paced): how many seconds of signal one core
 // produces per second. A live run costs the inverse of this factor of a core.
+#include "NullCallback.h"
 #include "vesmerapi/DDC1Synth.h"
 #include "vesmerapi/DDCStream.h"
 #include "vesmerapi/DDCTypes.h"
@@ -12,22 +13,6 @@
 namespace
 {
 
-// Takes the blocks and does nothing with them, as cheaply as a callback can.
-class TSink : public IVesmerDeviceCallback
-{
-public:
-    void IFCallback(IVesmerDevice*, const int16_t*, uint32_t, uint16_t, uint32_t) override {}
-    void DDC1StreamCallback(IVesmerDevice*, const void*, uint32_t, uint32_t) override {}
-    int32_t IgnoredCallbackA(IVesmerDevice*, uint32_t, uint32_t, uint32_t) override { return 0; }
-    void DDC2StreamCallback(IVesmerDevice*, uint32_t, const float*, uint32_t) override {}
-    void IgnoredCallbackB(IVesmerDevice*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                          uint32_t) override
-    {
-    }
-    void AudioStreamCallback(IVesmerDevice*, uint32_t, const float*, float*, uint32_t) override {}
-    int32_t IgnoredCallbackC(IVesmerDevice*, uint32_t, uint32_t, uint32_t) override { return 0; }
-};
-
 constexpr int32_t Centre = 15000000;
 const uint32_t WidestType = DDCTypes::GetCount() - 1;
 
@@ -35,7 +20,7 @@ const uint32_t WidestType = DDCTypes::GetCount() - 1;
 // iteration is one second of signal.
 void BM_WidestTypeThreeChannelsAndIF(benchmark::State& State)
 {
-    TSink Sink;
+    TNullCallback Sink;
     TDDCStream Stream(nullptr, 3);
     Stream.Configure(WidestType, Centre, TFrontEnd{});
     const uint32_t Rate = Stream.GetSampleRate();

@@ -7,6 +7,7 @@
 // long (10 by default):
 //   build/bench/vesmerapi/bench_playback [--seconds=N]
 // Other arguments (those make bench gives every benchmark) are ignored.
+#include "NullCallback.h"
 #include "vesmerapi/DDCDevice.h"
 #include "vesmerapi/playback/Playback.h"
 #include "vesmerapi/playback/PlaybackRecord.h"
@@ -26,21 +27,6 @@
 
 namespace
 {
-
-class TSink : public IVesmerDeviceCallback
-{
-public:
-    void IFCallback(IVesmerDevice*, const int16_t*, uint32_t, uint16_t, uint32_t) override {}
-    void DDC1StreamCallback(IVesmerDevice*, const void*, uint32_t, uint32_t) override {}
-    int32_t IgnoredCallbackA(IVesmerDevice*, uint32_t, uint32_t, uint32_t) override { return 0; }
-    void DDC2StreamCallback(IVesmerDevice*, uint32_t, const float*, uint32_t) override {}
-    void IgnoredCallbackB(IVesmerDevice*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                          uint32_t) override
-    {
-    }
-    void AudioStreamCallback(IVesmerDevice*, uint32_t, const float*, float*, uint32_t) override {}
-    int32_t IgnoredCallbackC(IVesmerDevice*, uint32_t, uint32_t, uint32_t) override { return 0; }
-};
 
 constexpr uint32_t Rate = 5000000;
 
@@ -95,7 +81,7 @@ bool WriteRecording(const std::string& Path, uint32_t Seconds)
 // Runs the device for Seconds as the program would and returns its CPU per second.
 double Run(const VesmerDeviceInfo* Info, double Seconds)
 {
-    TSink Sink;
+    TNullCallback Sink;
     auto* Device = new TDDCDevice;
     if (!Device->Open(Info))
     {

@@ -6,6 +6,7 @@
 // per second of its CPU), and the overflows the device counted. Medians of 5 runs of
 // 4 seconds. The module runs inside the reader's calls: its tone synthesis is part of
 // the DDC thread's figure.
+#include "NullCallback.h"
 #include "contract/VesmerAPI.h"
 #include "vesmerapi/DDCDevice.h"
 #include "vesmerapi/SoapyReceivers.h"
@@ -26,21 +27,6 @@
 
 namespace
 {
-
-class TSink : public IVesmerDeviceCallback
-{
-public:
-    void IFCallback(IVesmerDevice*, const int16_t*, uint32_t, uint16_t, uint32_t) override {}
-    void DDC1StreamCallback(IVesmerDevice*, const void*, uint32_t, uint32_t) override {}
-    int32_t IgnoredCallbackA(IVesmerDevice*, uint32_t, uint32_t, uint32_t) override { return 0; }
-    void DDC2StreamCallback(IVesmerDevice*, uint32_t, const float*, uint32_t) override {}
-    void IgnoredCallbackB(IVesmerDevice*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                          uint32_t) override
-    {
-    }
-    void AudioStreamCallback(IVesmerDevice*, uint32_t, const float*, float*, uint32_t) override {}
-    int32_t IgnoredCallbackC(IVesmerDevice*, uint32_t, uint32_t, uint32_t) override { return 0; }
-};
 
 // CPU seconds of each thread of the process, by thread id.
 std::map<int, double> ThreadTimes()
@@ -90,7 +76,7 @@ TResult RunOnce(uint32_t* Rate)
         std::exit(1);
     }
     SoapySDR::Device* Handle = SoapySDR::Device::make("driver=tonegen,serial=TG0001");
-    TSink Sink;
+    TNullCallback Sink;
     IVesmerDevice* Device = new TDDCDevice;
     const std::map<int, double> Before = ThreadTimes();
     Device->Open(&Records[0]);
