@@ -125,7 +125,9 @@ TEST_F(ReceiverRecordingTest, AnAudioRecordingHoldsTheSamplesTheSoundCardGot)
 
 // The spectrum of the recorded band, averaged over many blocks: for each of
 // two stations the frequency of the strongest level within 20 kHz of it and
-// that level in dB.
+// that level in dB. Blocks of 16,384 samples (8.2 ms, 122 Hz bins) span
+// several periods of the stations' modulation and part the carriers from
+// their sidebands, so the level is the carrier's wherever a block starts.
 const char* StationScript = R"(
 import sys, wave, struct
 import numpy as np
@@ -135,7 +137,7 @@ centre, rate = struct.unpack('<2I', raw[112:120])
 w = wave.open(path, 'rb')
 x = np.frombuffer(w.readframes(w.getnframes()), dtype='<i2').astype(np.float64)
 iq = (x[0::2] + 1j * x[1::2]) / 32768.0
-n = 1024
+n = 16384
 window = np.blackman(n)
 power = np.zeros(n)
 for b in range(len(iq) // n):
@@ -152,6 +154,12 @@ TEST_F(ReceiverRecordingTest, ADDC1RecordingHoldsTheStationsAtTheirFrequenciesAn
     // The 15 MHz station (-50 dBm) 200 kHz below the centre, a -45 dBm one
     // 200 kHz above: I and Q in the wrong order would swap them.
     m_receiver->SetDDC1Frequency(15200000);
+    // The program's spectrum gets the same 16,384-point blocks as the script.
+    // At 1024 points a block is shorter than a period of the modulation, and
+    // when the stream's block length is a whole number of periods every
+    // spectrum catches the same moment of it: the carrier level then depends
+    // on where the blocks fall, which differs with the machine's speed.
+    m_receiver->SetDDC1RBW(4);
     std::this_thread::sleep_for(300ms);
     {
         std::lock_guard Guard(m_listener.m_lock);
@@ -164,13 +172,13 @@ TEST_F(ReceiverRecordingTest, ADDC1RecordingHoldsTheStationsAtTheirFrequenciesAn
         std::lock_guard Guard(m_listener.m_lock);
         Power = m_listener.Ddc1Power;
     }
-    // The program's own DDC1 spectrum of the same time: 821 levels of
-    // 1953.125 Hz from level 102 of 1024 on.
-    ASSERT_EQ(Power.size(), 821u);
+    // The program's own DDC1 spectrum of the same time: the 13,109 levels of
+    // 122.0703125 Hz that cover the 1.6 MHz band, from level 1638 of 16,384 on.
+    ASSERT_EQ(Power.size(), 13109u);
     auto ShownLevel = [&](double Station) {
         double Best = 0.0;
         for (size_t i = 0; i < Power.size(); i++)
-            if (std::abs(15200000.0 + (102.0 + i - 512.0) * 1953.125 - Station) <= 20000)
+            if (std::abs(15200000.0 + (1638.0 + i - 8192.0) * 122.0703125 - Station) <= 20000)
                 Best = std::max(Best, Power[i]);
         return 10 * std::log10(Best);
     };
@@ -184,8 +192,8 @@ TEST_F(ReceiverRecordingTest, ADDC1RecordingHoldsTheStationsAtTheirFrequenciesAn
         << Output;
     std::printf("recorded: %.0f Hz at %.1f dB, %.0f Hz at %.1f dB; shown 5 dB as %.2f dB\n",
                 Frequency[0], Level[0], Frequency[1], Level[1], ShownDifference);
-    EXPECT_NEAR(Frequency[0], 15000000.0, 1953.125);
-    EXPECT_NEAR(Frequency[1], 15400000.0, 1953.125);
+    EXPECT_NEAR(Frequency[0], 15000000.0, 122.0703125);
+    EXPECT_NEAR(Frequency[1], 15400000.0, 122.0703125);
     EXPECT_NEAR(Level[1] - Level[0], ShownDifference, 0.5);
     EXPECT_NEAR(Level[1] - Level[0], 5.0, 1.0);
 }
