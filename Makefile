@@ -12,7 +12,7 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libcairo2-dev xvfb 
             libgtest-dev libgmock-dev libbenchmark-dev imagemagick xdotool sox python3-numpy \
             libgtk-3-dev libx11-dev \
             pulseaudio pulseaudio-utils libasound2-plugins clang-14 libclang-rt-14-dev \
-            nlohmann-json3-dev python3-numpy libsoapysdr-dev \
+            nlohmann-json3-dev libsoapysdr-dev \
             soapyremote-server soapysdr-module-remote avahi-daemon dbus iproute2
 
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \

@@ -7,6 +7,7 @@
 #include "app/StartupMessage.h"
 #include "receiver/RecordingReceiver.h"
 #include "ui/MainWindow.h"
+#include "ui/RawFormatDialog.h"
 #include "ui/SettingsFile.h"
 
 wxIMPLEMENT_APP(TApp);
@@ -34,6 +35,20 @@ bool TApp::OnInit()
         // A recording's window remembers nothing; --reset still forgets.
         if (Line.Reset)
             TSettingsFile(TSettingsFile::GetDefaultPath()).Reset();
+        // Bare samples say nothing of themselves: without the options that describe
+        // them the user is asked, as File > Open recording asks. Giving up there
+        // ends the program as giving up in a start-up dialog does.
+        if (!Line.IsRaw && TRawFormatDialog::IsRaw(wxString(Line.Recording)))
+        {
+            TRawFormatDialog Ask(nullptr, wxString(Line.Recording));
+            if (Ask.ShowModal() != wxID_OK)
+            {
+                m_cancelled = true;
+                return true;
+            }
+            Line.Raw = Ask.GetRawFormat();
+            Line.IsRaw = true;
+        }
         // A recording is the receiver: no start-up dialog.
         TRecordingReceiver Opened;
         if (!OpenRecordingReceiver(Line.Recording, Line.IsRaw ? &Line.Raw : nullptr, Opened, Error))

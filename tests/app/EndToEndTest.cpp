@@ -1035,6 +1035,44 @@ TEST(EndToEndPlayback, RawFileFromTheMenuIsDescribedAndPlayed)
     ExpectCleanExit(Run, 0);
 }
 
+// A raw file named on the command line without the options that describe it: the
+// program asks before it plays, and giving up there ends it with success.
+TEST(EndToEndPlayback, RawFileOnTheCommandLineIsDescribedFirst)
+{
+    ASSERT_FALSE(GetRecordings().empty()) << "make-recordings.py failed";
+    TPlace Place("vesmer-e2e-playback-raw-start");
+    const std::string Raw = Place.Folder.GetPath() + "/tones.cfile";
+    fs::copy_file(GetRecordings() + "/tones.sigmf-data", Raw);
+    for (const bool GiveUp : {true, false})
+    {
+        SCOPED_TRACE(GiveUp ? "given up" : "described");
+        TProgramRun Run(Program, Place.Folder.GetPath(), Place.Environment(), {Raw});
+        const TWindow Ask = Run.WaitForWindow("Raw recording", WindowTimeout);
+        ASSERT_TRUE(Ask.IsValid()) << "not asked what the raw file holds";
+        std::this_thread::sleep_for(500ms);
+        if (GiveUp)
+        {
+            Run.PressKey(Ask, "Escape");
+            ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+            EXPECT_TRUE(Run.GetWindows().empty());
+            ExpectCleanExit(Run, 0);
+            continue;
+        }
+        Run.TypeText(Ask, "2.048M");
+        Run.PressKey(Ask, "Tab");
+        Run.TypeText(Ask, "10 MHz");
+        Run.PressKey(Ask, "Return");
+        const TWindow Main = Run.WaitForWindow(" - FILE", WindowTimeout);
+        ASSERT_TRUE(Main.IsValid()) << "no window for the raw file";
+        ASSERT_TRUE(WaitForCarriers(Run, Main, 10.2 / 50.0, 0.5 + 200000.0 / 1638400.0,
+                                    "playback-raw-start.ppm"))
+            << "the raw file's tone is not where it was recorded";
+        Run.Close(Main);
+        ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
+        ExpectCleanExit(Run, 0);
+    }
+}
+
 // The demo's 15 MHz AM station recorded with File > Record... (ten seconds of the DDC1
 // band, as WAV and as SigMF), then named on the command line: its carrier is in the
 // middle of the DDC1 band and at 15 MHz on the IF, and its 1 kHz tone is in the sound.
