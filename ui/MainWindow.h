@@ -183,6 +183,9 @@ private:
     // The panel's step and the menu's check follow the channel's step.
     void UpdateTuningStep(uint32_t Channel);
     void OnOpenRecording(wxCommandEvent& Event);
+    // The smallest frame: the designed window, the waterfalls shown and the
+    // playback's controls.
+    wxSize GetSmallestSize() const;
 
     TReceiver* m_receiver;
     TMainMenu* m_menu;
@@ -207,6 +210,7 @@ private:
     TSpectrum* m_ddc1Spectrum;
     TWaterfall* m_ddc1Waterfall;
     TWaterfall* m_ifWaterfall;
+    wxWindow* m_playbackBar = nullptr;
     wxStaticText* m_ddc1TypeLabel;
     wxComboBox* m_ddc1TypeCombo;
     wxStaticText* m_ddc1RbwLabel;

@@ -72,12 +72,13 @@ void TMainWindow::OpenRecording(const wxString& Path, const VesmerRawFormat* Raw
 
 void TMainWindow::SetPlayback(IVesmerPlayback* Playback)
 {
-    auto* Bar = new TPlaybackBar(this, Playback);
-    m_mainSizer->Add(Bar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    m_playbackBar = new TPlaybackBar(this, Playback);
+    m_mainSizer->Add(m_playbackBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     // The designed window keeps its size; the frame grows by the bar.
     const wxSize Client = GetClientSize();
     SetMinSize(wxDefaultSize);
-    SetClientSize(Client.GetWidth(), Client.GetHeight() + Bar->GetBestSize().GetHeight() + 4);
-    SetMinSize(GetSize());
+    SetClientSize(Client.GetWidth(),
+                  Client.GetHeight() + m_playbackBar->GetBestSize().GetHeight() + 4);
+    SetMinSize(GetSmallestSize());
     Layout();
 }

@@ -56,19 +56,25 @@ void TMainWindow::ShowWaterfalls(int MenuId, bool Show)
         Waterfall->Show(Show);
 
     // The frame takes the waterfall's height (the channels' waterfalls share
-    // one place), so every other part keeps its size; the smallest frame is
-    // the designed one plus what is shown.
+    // one place), so every other part keeps its size.
     const int Change = Show ? TWaterfall::DefaultHeight : -TWaterfall::DefaultHeight;
-    int Shown = 0;
-    for (int Id :
-         {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL, TMainMenu::ID_IF_WATERFALL})
-        if (AreWaterfallsShown(Id))
-            Shown += TWaterfall::DefaultHeight;
     const wxSize Client = GetClientSize();
     SetMinSize(wxDefaultSize);
     SetClientSize(Client.x, Client.y + Change);
-    SetMinSize(ClientToWindowSize(wxSize(DesignedClientSize.x, DesignedClientSize.y + Shown)));
+    SetMinSize(GetSmallestSize());
     Layout();
+}
+
+wxSize TMainWindow::GetSmallestSize() const
+{
+    wxSize Client = DesignedClientSize;
+    for (int Id :
+         {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL, TMainMenu::ID_IF_WATERFALL})
+        if (AreWaterfallsShown(Id))
+            Client.y += TWaterfall::DefaultHeight;
+    if (m_playbackBar)
+        Client.y += m_playbackBar->GetBestSize().GetHeight() + 4;
+    return ClientToWindowSize(Client);
 }
 
 void TMainWindow::SetWaterfallColours(TWaterfallColours Colours)

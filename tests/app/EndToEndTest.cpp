@@ -931,7 +931,8 @@ TEST(EndToEndRecording, ProgramKilledWhileRecordingLeavesAReadableFile)
 
     // The chunks as the header lays them out.
     std::ifstream File(Path, std::ios::binary);
-    const std::string Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    const std::string Bytes((std::istreambuf_iterator<char>(File)),
+                            std::istreambuf_iterator<char>());
     ASSERT_GT(Bytes.size(), 12u);
     ASSERT_EQ(Bytes.substr(0, 4), "RIFF");
     ASSERT_EQ(Bytes.substr(8, 4), "WAVE");

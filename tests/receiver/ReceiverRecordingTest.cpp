@@ -116,8 +116,8 @@ TEST_F(ReceiverRecordingTest, AnAudioRecordingHoldsTheSamplesTheSoundCardGot)
     EXPECT_GT(std::sqrt(Power / Recorded.size()), 300.0);
 
     // The recording is one unbroken stretch of what was sent.
-    const auto Start = std::search(Sent.begin(), Sent.end(), Recorded.begin(),
-                                   Recorded.begin() + 2000);
+    const auto Start =
+        std::search(Sent.begin(), Sent.end(), Recorded.begin(), Recorded.begin() + 2000);
     ASSERT_NE(Start, Sent.end());
     ASSERT_GE(Sent.end() - Start, static_cast<ptrdiff_t>(Recorded.size()));
     EXPECT_TRUE(std::equal(Recorded.begin(), Recorded.end(), Start));
@@ -175,7 +175,8 @@ TEST_F(ReceiverRecordingTest, ADDC1RecordingHoldsTheStationsAtTheirFrequenciesAn
     // The program's own DDC1 spectrum of the same time: the 13,109 levels of
     // 122.0703125 Hz that cover the 1.6 MHz band, from level 1638 of 16,384 on.
     ASSERT_EQ(Power.size(), 13109u);
-    auto ShownLevel = [&](double Station) {
+    auto ShownLevel = [&](double Station)
+    {
         double Best = 0.0;
         for (size_t i = 0; i < Power.size(); i++)
             if (std::abs(15200000.0 + (1638.0 + i - 8192.0) * 122.0703125 - Station) <= 20000)

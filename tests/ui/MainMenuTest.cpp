@@ -2,6 +2,7 @@
 // exactly as designed.
 #include "ui/MainMenu.h"
 #include "receiver/LibraryEntryPoint.h"
+#include "tests/fakes/FakePlayback.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/RecordingControl.h"
 #include "ui/Waterfall.h"
@@ -77,8 +78,8 @@ TEST_F(MainWindowTest, MenuBarLeavesTheWindowBelowAsDesigned)
 class MainWindowWithPlaybackTest : public MainWindowTest
 {
 protected:
-    static int32_t RefuseRecording(const char*, const VesmerRawFormat*, IVesmerPlayback**,
-                                   char*, uint32_t)
+    static int32_t RefuseRecording(const char*, const VesmerRawFormat*, IVesmerPlayback**, char*,
+                                   uint32_t)
     {
         return 0;
     }
@@ -156,4 +157,28 @@ TEST_F(MainWindowTest, WaterfallsComeOnDemandAndGrowTheFrame)
     ASSERT_EQ(Again.size(), Designed.size());
     for (size_t Index = 0; Index < Again.size(); ++Index)
         EXPECT_EQ(Again[Index], Designed[Index]) << Index;
+}
+
+// While a recording plays, the smallest frame keeps the playback's controls below
+// whatever waterfalls come and go.
+TEST_F(MainWindowTest, WaterfallsBesideThePlaybackKeepItsControlsInTheSmallestFrame)
+{
+    // The window releases the playback as it closes, after this test's body.
+    static TFakePlayback Playback(20000000, 2000000);
+    m_window->SetPlayback(&Playback);
+    PumpEvents();
+    const wxSize WithBar = m_window->GetSize();
+    EXPECT_GT(m_window->GetClientSize().y, 750);
+    EXPECT_EQ(m_window->GetMinSize(), WithBar);
+
+    wxCommandEvent Event(wxEVT_MENU, TMainMenu::ID_DDC1_WATERFALL);
+    Event.SetInt(true);
+    m_window->GetEventHandler()->ProcessEvent(Event);
+    PumpEvents();
+    EXPECT_EQ(m_window->GetMinSize(), WithBar + wxSize(0, TWaterfall::DefaultHeight));
+    Event.SetInt(false);
+    m_window->GetEventHandler()->ProcessEvent(Event);
+    PumpEvents();
+    EXPECT_EQ(m_window->GetSize(), WithBar);
+    EXPECT_EQ(m_window->GetMinSize(), WithBar);
 }
