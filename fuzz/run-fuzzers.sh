@@ -7,7 +7,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 Status=0
-for Name in sample_block device numeric_edit recording; do
+for Name in sample_block device numeric_edit recording settings; do
     Work=$(mktemp -d)
     Log=build-fuzz/fuzz_$Name.log
     # The toolkit keeps caches until exit; only the widget fuzzer skips leaks.
