@@ -52,6 +52,17 @@ bool IsMessageBox(const TWindow& Window)
     return !IsNoReceiverDialog(Window) && Window.Title.find(" - ") == std::string::npos;
 }
 
+// The float samples of a file the sound went to.
+std::vector<float> ReadSamples(const std::string& File)
+{
+    std::ifstream Stream(File, std::ios::binary);
+    std::vector<char> Bytes((std::istreambuf_iterator<char>(Stream)),
+                            std::istreambuf_iterator<char>());
+    std::vector<float> Samples(Bytes.size() / sizeof(float));
+    std::memcpy(Samples.data(), Bytes.data(), Samples.size() * sizeof(float));
+    return Samples;
+}
+
 // The program's environment: ALSA's default output goes to files in a folder
 // of the test's, which is also the program's home, configuration and working
 // folder. Every
@@ -92,6 +103,20 @@ struct TPlace
                 }
         }
         return Files;
+    }
+    // The largest 1 kHz share of the sound power among the files of more than
+    // a second, past the first half second of each (the stream's start and
+    // the AGC settling).
+    double GetBestToneShare() const
+    {
+        double Best = 0.0;
+        for (const std::string& File : AudioFiles())
+        {
+            const std::vector<float> Samples = ReadSamples(File);
+            if (Samples.size() > 48000)
+                Best = std::max(Best, Measure::ToneShare({Samples.begin() + 24000, Samples.end()}));
+        }
+        return Best;
     }
     TTemporaryFolder Folder;
 };
@@ -181,16 +206,6 @@ bool ShowsCarrierAt(const TImage& Image, const TPlot& Plot, double Fraction)
     for (int X = std::max(At - 3, 1); X <= std::min(At + 3, static_cast<int>(Tops.size())); X++)
         Peak = std::min(Peak, Tops[X - 1]);
     return Floor - Peak >= (Plot.Bottom - Plot.Top) / 4;
-}
-
-std::vector<float> ReadSamples(const std::string& File)
-{
-    std::ifstream Stream(File, std::ios::binary);
-    std::vector<char> Bytes((std::istreambuf_iterator<char>(Stream)),
-                            std::istreambuf_iterator<char>());
-    std::vector<float> Samples(Bytes.size() / sizeof(float));
-    std::memcpy(Samples.data(), Bytes.data(), Samples.size() * sizeof(float));
-    return Samples;
 }
 
 // Keeps what the test saw, for a failure's reader, beside the test program.
@@ -827,13 +842,7 @@ TEST(EndToEndPlayback, RecordingsOfOtherProgramsPlayAsTheReceiver)
         ExpectCleanExit(Run, 0);
         if (!Case.HasAM)
             continue;
-        double Best = 0.0;
-        for (const std::string& File : Place.AudioFiles())
-        {
-            const std::vector<float> Samples = ReadSamples(File);
-            if (Samples.size() > 48000)
-                Best = std::max(Best, Measure::ToneShare({Samples.begin() + 24000, Samples.end()}));
-        }
+        const double Best = Place.GetBestToneShare();
         std::printf("1 kHz share of the sound power from the recording: %.3f\n", Best);
         EXPECT_GT(Best, 0.5);
     }
@@ -1125,13 +1134,7 @@ TEST(EndToEndPlayback, RecordedStationPlaysBack)
         Run.Close(Main);
         ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
         ExpectCleanExit(Run, 0);
-        double Best = 0.0;
-        for (const std::string& File : Played.AudioFiles())
-        {
-            const std::vector<float> Samples = ReadSamples(File);
-            if (Samples.size() > 48000)
-                Best = std::max(Best, Measure::ToneShare({Samples.begin() + 24000, Samples.end()}));
-        }
+        const double Best = Played.GetBestToneShare();
         std::printf("1 kHz share of the sound power played back: %.3f\n", Best);
         EXPECT_GT(Best, 0.5);
     }
