@@ -21,29 +21,11 @@ void Check(bool Condition)
         std::abort();
 }
 
-// Every value under Path, by its full name.
-void Collect(wxFileConfig& Config, const wxString& Path, std::map<wxString, wxString>& Values)
-{
-    Config.SetPath(Path);
-    const wxString Prefix = Path == "/" ? wxString("/") : Path + "/";
-    wxString Name;
-    long Cookie = 0;
-    for (bool More = Config.GetFirstEntry(Name, Cookie); More;
-         More = Config.GetNextEntry(Name, Cookie))
-        Values[Prefix + Name] = Config.Read(Name, wxString());
-    std::vector<wxString> Groups;
-    for (bool More = Config.GetFirstGroup(Name, Cookie); More;
-         More = Config.GetNextGroup(Name, Cookie))
-        Groups.push_back(Name);
-    for (const wxString& Group : Groups)
-        Collect(Config, Prefix + Group, Values);
-    Config.SetPath(Path);
-}
-
 std::map<wxString, wxString> Collect(TSettingsFile& File)
 {
     std::map<wxString, wxString> Values;
-    Collect(File.GetConfig(), "/", Values);
+    TSettingsFile::VisitValues(File.GetConfig(), [&](const wxString& Name, const wxString& Value)
+                               { Values[Name] = Value; });
     return Values;
 }
 

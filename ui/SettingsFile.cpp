@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 #include <wx/filename.h>
@@ -142,23 +143,32 @@ bool WriteWhole(int File, const char* Data, size_t Length)
     return true;
 }
 
-void CopyEntries(wxFileConfig& From, const wxString& Path, wxFileConfig& To)
+void VisitValuesUnder(wxFileConfig& Config, const wxString& Path,
+                      const std::function<void(const wxString&, const wxString&)>& Visit)
 {
-    From.SetPath(Path);
+    Config.SetPath(Path);
     const wxString Prefix = Path == "/" ? wxString("/") : Path + "/";
     wxString Name;
     long Cookie = 0;
-    for (bool More = From.GetFirstEntry(Name, Cookie); More; More = From.GetNextEntry(Name, Cookie))
-        To.Write(Prefix + Name, From.Read(Name, wxString()));
+    for (bool More = Config.GetFirstEntry(Name, Cookie); More;
+         More = Config.GetNextEntry(Name, Cookie))
+        Visit(Prefix + Name, Config.Read(Name, wxString()));
     std::vector<wxString> Groups;
-    for (bool More = From.GetFirstGroup(Name, Cookie); More; More = From.GetNextGroup(Name, Cookie))
+    for (bool More = Config.GetFirstGroup(Name, Cookie); More;
+         More = Config.GetNextGroup(Name, Cookie))
         Groups.push_back(Name);
     for (const wxString& Group : Groups)
-        CopyEntries(From, Prefix + Group, To);
-    From.SetPath(Path);
+        VisitValuesUnder(Config, Prefix + Group, Visit);
+    Config.SetPath(Path);
 }
 
 } // namespace
+
+void TSettingsFile::VisitValues(wxFileConfig& Config,
+                                const std::function<void(const wxString&, const wxString&)>& Visit)
+{
+    VisitValuesUnder(Config, "/", Visit);
+}
 
 wxString TSettingsFile::GetDefaultPath()
 {
@@ -215,7 +225,8 @@ bool TSettingsFile::Load()
     Parsed.SetExpandEnvVars(false);
     // The parser keeps the lines it could not take, and would write them
     // back: only the values go on.
-    CopyEntries(Parsed, "/", *m_config);
+    VisitValues(Parsed, [this](const wxString& Name, const wxString& Value)
+                { m_config->Write(Name, Value); });
     m_unusable = Problems + Log.GetCount();
     return m_unusable == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <wx/fileconf.h>
 #include <wx/string.h>
@@ -23,6 +24,11 @@ public:
     // '-' and '_' of the serial (up to Length characters) go into it, anything
     // else becomes '_', so no serial reaches another group.
     static wxString GetReceiverGroup(const char* Serial, size_t Length);
+
+    // Every value of Config, by its full name ("/Group/Key"), groups' values
+    // after their parent's; the config's path is left at the root.
+    static void VisitValues(wxFileConfig& Config,
+                            const std::function<void(const wxString&, const wxString&)>& Visit);
 
     explicit TSettingsFile(const wxString& Path);
     ~TSettingsFile();
