@@ -2,6 +2,7 @@
 // driven from outside as a user would. Every wait is bounded, and the
 // program is killed if it outlives its test.
 #include "tests/app/ProgramRun.h"
+#include "tests/record/RecordFiles.h"
 #include "tests/vesmerapi/SignalMeasure.h"
 
 #include <gtest/gtest.h>
@@ -875,30 +876,6 @@ TEST(EndToEndPlayback, RecordingThatCannotBePlayedEndsWithAMessage)
     }
 }
 
-namespace
-{
-uint32_t U32At(const std::string& Bytes, size_t At)
-{
-    uint32_t Value = 0;
-    std::memcpy(&Value, Bytes.data() + At, 4);
-    return Value;
-}
-
-std::string Output(const std::string& Command)
-{
-    std::string Text;
-    if (FILE* Pipe = popen(Command.c_str(), "r"))
-    {
-        char Buffer[4096];
-        size_t Count;
-        while ((Count = fread(Buffer, 1, sizeof(Buffer), Pipe)) > 0)
-            Text.append(Buffer, Count);
-        pclose(Pipe);
-    }
-    return Text;
-}
-} // namespace
-
 // Recording the DDC1 band from the menu, then the program killed without a
 // chance to finish the file: the header, Python's wave module and sox agree
 // on what the file holds, and only the last second is missing from it.
@@ -939,23 +916,21 @@ TEST(EndToEndRecording, ProgramKilledWhileRecordingLeavesAReadableFile)
     ASSERT_TRUE(WIFSIGNALED(Run.GetStatus()));
 
     // The chunks as the header lays them out.
-    std::ifstream File(Path, std::ios::binary);
-    const std::string Bytes((std::istreambuf_iterator<char>(File)),
-                            std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> Bytes = ReadBytes(Path);
     ASSERT_GT(Bytes.size(), 12u);
-    ASSERT_EQ(Bytes.substr(0, 4), "RIFF");
-    ASSERT_EQ(Bytes.substr(8, 4), "WAVE");
+    ASSERT_EQ(TagAt(Bytes, 0), "RIFF");
+    ASSERT_EQ(TagAt(Bytes, 8), "WAVE");
     uint32_t Channels = 0, Bits = 0, Rate = 0, AuxiRate = 0, Frequency = 0;
     uint64_t DataAt = 0, DataBytes = 0;
     for (size_t At = 12; At + 8 <= Bytes.size() && DataAt == 0;)
     {
-        const std::string Tag = Bytes.substr(At, 4);
+        const std::string Tag = TagAt(Bytes, At);
         const uint32_t Size = U32At(Bytes, At + 4);
         if (Tag == "fmt ")
         {
-            Channels = U32At(Bytes, At + 10) & 0xFFFF;
+            Channels = U16At(Bytes, At + 10);
             Rate = U32At(Bytes, At + 12);
-            Bits = U32At(Bytes, At + 22) & 0xFFFF;
+            Bits = U16At(Bytes, At + 22);
         }
         else if (Tag == "auxi")
         {
@@ -986,12 +961,12 @@ TEST(EndToEndRecording, ProgramKilledWhileRecordingLeavesAReadableFile)
     EXPECT_GT(Frames, 1u * Rate);
     EXPECT_LE(Bytes.size() - DataAt - DataBytes, 1u * Rate * FrameBytes);
 
-    const std::string Wave =
-        Output("/usr/bin/python3 -c \"import sys, wave; w = wave.open(sys.argv[1]); "
-               "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes())\" '" +
-               Path + "' 2>&1");
+    const std::string Wave = RunCommand(
+        "/usr/bin/python3 -c \"import sys, wave; w = wave.open(sys.argv[1]); "
+        "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes())\" '" +
+        Path + "' 2>&1");
     EXPECT_EQ(Wave, "2 2 " + std::to_string(Rate) + " " + std::to_string(Frames) + "\n");
-    const std::string Sox = Output("sox --i '" + Path + "' 2>&1");
+    const std::string Sox = RunCommand("sox --i '" + Path + "' 2>&1");
     EXPECT_NE(Sox.find("Channels       : 2"), std::string::npos) << Sox;
     EXPECT_NE(Sox.find("= " + std::to_string(Frames) + " samples"), std::string::npos) << Sox;
 }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "record/OutputFile.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // A fresh folder under the build's temporary folder, removed afterwards.
@@ -41,8 +40,8 @@ inline std::vector<uint8_t> ReadBytes(const std::string& Path, uint64_t Offset =
     uint8_t Buffer[65536];
     while (Count > 0)
     {
-        const ssize_t Got = pread(Descriptor, Buffer, std::min(sizeof(Buffer), Count),
-                                  static_cast<off_t>(Offset));
+        const ssize_t Got =
+            pread(Descriptor, Buffer, std::min(sizeof(Buffer), Count), static_cast<off_t>(Offset));
         if (Got <= 0)
             break;
         Bytes.insert(Bytes.end(), Buffer, Buffer + Got);
