@@ -90,7 +90,8 @@ def table(medians):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    programs = sorted(p for p in glob.glob(os.path.join(root, "build/bench/*/bench_*"))
+    programs = sorted(p for p in glob.glob(os.path.join(root, "build/bench/**/bench_*"),
+                                          recursive=True)
                       if os.access(p, os.X_OK))
     if not programs:
         sys.exit("no benchmark programs under build/bench/: build first")

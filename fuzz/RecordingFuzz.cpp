@@ -2,8 +2,8 @@
 // and the SigMF metadata reader (the input as its text). Neither may crash, hang or
 // read outside the input; a header it accepts must describe samples that lie inside the
 // file, at a rate in range, with an error message empty only on success.
-#include "vesmerapi/playback/SigMFMeta.h"
-#include "vesmerapi/playback/WavHeader.h"
+#include "vesmerapi/sources/recording/SigMFMeta.h"
+#include "vesmerapi/sources/recording/WavHeader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The library's one exported function.
 #include "contract/VesmerAPI.h"
-#include "vesmerapi/DDCDevice.h"
-#include "vesmerapi/DeviceEnumerator.h"
+#include "vesmerapi/device/DDCDevice.h"
+#include "vesmerapi/device/DeviceEnumerator.h"
 
 #include <new>
 

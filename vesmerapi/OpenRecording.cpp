@@ -1,8 +1,8 @@
 // The library's optional export: a recording opened for playing as a receiver.
 #include "contract/VesmerAPI.h"
-#include "vesmerapi/RecordingSource.h"
-#include "vesmerapi/playback/Playback.h"
-#include "vesmerapi/playback/PlaybackControl.h"
+#include "vesmerapi/sources/recording/Playback.h"
+#include "vesmerapi/sources/recording/PlaybackControl.h"
+#include "vesmerapi/sources/recording/RecordingSource.h"
 
 #include <cstring>
 #include <new>
@@ -35,9 +35,9 @@ int32_t Fail(const std::string& Reason, char* Error, uint32_t ErrorSize)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t OpenRecording(
-    const char* Path, const VesmerRawFormat* Raw, IVesmerPlayback** Playback, char* Error,
-    uint32_t ErrorSize)
+extern "C" __attribute__((visibility("default"))) int32_t
+OpenRecording(const char* Path, const VesmerRawFormat* Raw, IVesmerPlayback** Playback, char* Error,
+              uint32_t ErrorSize)
 {
     if (Playback == nullptr)
         return Fail("No place for the playback", Error, ErrorSize);

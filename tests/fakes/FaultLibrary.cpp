@@ -20,7 +20,7 @@
 //   ddc=wide           its DDC1 types are wider than their sample rate
 // Receivers found by a scan are the demo receiver under their own serial.
 #include "tests/fakes/ForwardingDevice.h"
-#include "vesmerapi/DDCDevice.h"
+#include "vesmerapi/device/DDCDevice.h"
 
 #include <chrono>
 #include <cstdlib>

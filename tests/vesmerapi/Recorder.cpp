@@ -1,6 +1,6 @@
-#include "Recorder.h"
-#include "vesmerapi/DDCTypes.h"
-#include "vesmerapi/DDCDevice.h"
+#include "tests/vesmerapi/Recorder.h"
+#include "vesmerapi/device/DDCDevice.h"
+#include "vesmerapi/engine/DDCTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "vesmerapi/channel/ChannelProcessor.h"
+#include "vesmerapi/channel/chain/ChannelProcessor.h"
 
 namespace ChannelTest
 {
