@@ -115,6 +115,15 @@ void TReceiver::Close()
     m_power = false;
 }
 
+TReceiverInfo TReceiver::GetReceiverInfo() const
+{
+    const char* Serial = m_deviceInfo.SerialNumber;
+    TReceiverInfo Info;
+    Info.SerialNumber.assign(Serial, strnlen(Serial, sizeof(m_deviceInfo.SerialNumber)));
+    Info.ChannelCount = m_deviceInfo.ChannelCount;
+    return Info;
+}
+
 void TReceiver::SetCallback(TReceiverCallback* Callback)
 {
     m_callback.store(Callback, std::memory_order_release);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "contract/VesmerAPI.h"
+#include "receiver/DDCInfo.h"
 #include "receiver/ReceiverCallback.h"
-#include "record/Recorder.h"
 #include "receiver/ReceiverChannel.h"
+#include "receiver/ReceiverInfo.h"
+#include "receiver/ResolutionLadder.h"
 #include "receiver/SpectrumTap.h"
+#include "record/Recorder.h"
 
 #include <wx/string.h>
 #include <wx/thread.h>
@@ -13,9 +16,9 @@
 #include <cstdint>
 
 // Largest IF transform.
-constexpr uint32_t MaxIFFFTSize = 65536;
+constexpr uint32_t MaxIFFFTSize = IFLadder.GetLargestSize();
 // Largest DDC1 transform.
-constexpr uint32_t MaxDDC1FFTSize = 32768;
+constexpr uint32_t MaxDDC1FFTSize = StreamLadder.GetLargestSize();
 
 // The program's model of one opened receiver: it owns the device, keeps a copy
 // of every setting it has sent, clamps every request (requests are never
@@ -40,6 +43,8 @@ public:
 
     void SetCallback(TReceiverCallback* Callback);
     const VesmerDeviceInfo& GetDeviceInfo() const { return m_deviceInfo; }
+    // The same record as the views see it.
+    TReceiverInfo GetReceiverInfo() const;
     bool IsConnected();
 
     // Power.
@@ -67,9 +72,9 @@ public:
 
     // DDC1.
     uint32_t GetDDC1TypeCount() const { return m_ddc1TypeCount; }
-    void GetDDC1TypeInfo(uint32_t Type, VesmerDDCInfo* Info);
-    VesmerDDCInfo* GetDDC1Info(VesmerDDCInfo* Info) const;
-    VesmerDDCInfo* GetDDC2Info(VesmerDDCInfo* Info) const;
+    void GetDDC1TypeInfo(uint32_t Type, TDDCInfo* Info);
+    TDDCInfo* GetDDC1Info(TDDCInfo* Info) const;
+    TDDCInfo* GetDDC2Info(TDDCInfo* Info) const;
     void SetDDC1Type(uint32_t Type);
     uint32_t GetDDC1Type() const { return m_ddc1Type; }
     void SetDDC1RBW(uint32_t Index);
@@ -96,9 +101,11 @@ public:
     void GetDemodulatorBandwidthRange(uint32_t Channel, uint32_t* Min, uint32_t* Max) const;
 
     void SetDemodulatorMode(uint32_t Channel, uint32_t Mode);
-    // Code, when given, receives the library's demodulator code.
+    // Code, when given, receives the library's demodulator code. What a mode
+    // means is in the mode table (DemodulatorModes.h).
     uint32_t GetDemodulatorMode(uint32_t Channel, uint32_t* Code = nullptr) const;
     static uint32_t GetDemodulatorModeCount();
+    // Empty beyond the last mode.
     static wxString GetDemodulatorModeName(uint32_t Mode);
     void SetAMSSideband(uint32_t Channel, int32_t Sideband);
     int32_t GetAMSSideband(uint32_t Channel) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "receiver/ResolutionLadder.h"
 #include "receiver/SpectrumTap.h"
 
 #include <atomic>
@@ -12,7 +13,7 @@ constexpr uint32_t CHANNEL_INACTIVE = 2;
 constexpr uint32_t CHANNEL_SQUELCHED = 4;
 
 // Largest DDC2 and audio transform.
-constexpr uint32_t MaxChannelFFTSize = 32768;
+constexpr uint32_t MaxChannelFFTSize = StreamLadder.GetLargestSize();
 
 // The state TReceiver keeps for one DDC2 channel. TReceiver reads and writes
 // it directly; its DDC2 and audio spectra are taps, each with its own lock,
@@ -26,7 +27,7 @@ public:
 
     int32_t m_ddc2Frequency;         // relative to the DDC1 centre
     int32_t m_ddc2AbsoluteFrequency; // DDC2 frequency + DDC1 frequency
-    uint32_t m_ddc2RBW;              // transform size 1024 << index
+    uint32_t m_ddc2RBW;              // index into StreamLadder
     TSpectrumTap m_ddc2Tap;
     int32_t m_demodulatorOffset; // relative to the DDC2 centre
     int32_t m_frequency;         // tuned frequency
@@ -36,7 +37,7 @@ public:
     int32_t m_dsbSideband;
     int32_t m_isbSideband;
     int32_t m_cwTone;
-    uint32_t m_audioRBW; // transform size 1024 << index
+    uint32_t m_audioRBW; // index into StreamLadder
     TSpectrumTap m_audioTap;
     uint32_t m_audioBufferSamples;
     bool m_audioFilterEnabled;

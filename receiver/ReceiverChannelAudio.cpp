@@ -2,11 +2,12 @@
 // gain, the active channel, and the measurements.
 #include "receiver/Receiver.h"
 
+#include "receiver/DemodulatorModes.h"
+#include "receiver/StreamRates.h"
+
 namespace
 {
-constexpr uint32_t LastRBW = 5;
 constexpr uint32_t MaxVolume = 31;
-constexpr double AudioSampleRate = 48000.0;
 
 struct TAGCSetting
 {
@@ -35,12 +36,13 @@ void TReceiver::InitChannel(uint32_t Channel)
     m_device->GetDemodulatorFilterBandwidth(Channel, &C.m_demodulatorBandwidth);
 
     C.m_demodulatorMode = 0;
-    m_device->SetDemodulatorMode(Channel, VESMER_MODE_AM);
-    C.m_amsSideband = VESMER_SIDEBAND_BOTH;
+    m_device->SetDemodulatorMode(Channel, GetDemodulatorModeInfo(0).Code);
+    const int32_t Both = static_cast<int32_t>(TSideband::Both);
+    C.m_amsSideband = Both;
     m_device->SetDemodulatorParam(Channel, VESMER_PARAM_AMS_SIDEBAND, &C.m_amsSideband, 4);
-    C.m_dsbSideband = VESMER_SIDEBAND_BOTH;
+    C.m_dsbSideband = Both;
     m_device->SetDemodulatorParam(Channel, VESMER_PARAM_DSB_SIDEBAND, &C.m_dsbSideband, 4);
-    C.m_isbSideband = VESMER_SIDEBAND_BOTH;
+    C.m_isbSideband = Both;
     m_device->SetDemodulatorParam(Channel, VESMER_PARAM_ISB_SIDEBAND, &C.m_isbSideband, 4);
     C.m_cwTone = 800;
     m_device->SetDemodulatorParam(Channel, VESMER_PARAM_CW_TONE, &C.m_cwTone, 4);
@@ -67,8 +69,7 @@ void TReceiver::SetDDC2RBW(uint32_t Channel, uint32_t Index)
 {
     if (m_busy)
         return;
-    if (Index > LastRBW)
-        Index = LastRBW;
+    Index = TResolutionLadder::Clamp(Index);
     TReceiverChannel& C = m_channels[Channel];
     if (Index == C.m_ddc2RBW)
         return;
@@ -84,16 +85,14 @@ uint32_t TReceiver::GetDDC2RBW(uint32_t Channel) const
 
 void TReceiver::GetDDC2RBWs(uint32_t, double* RBWs) const
 {
-    for (uint32_t i = 0; i <= LastRBW; i++)
-        RBWs[i] = static_cast<double>(m_ddc2Info.SampleRate) / (1024u << i);
+    StreamLadder.GetRBWs(m_ddc2Info.SampleRate, RBWs);
 }
 
 void TReceiver::SetAudioRBW(uint32_t Channel, uint32_t Index)
 {
     if (m_busy)
         return;
-    if (Index > LastRBW)
-        Index = LastRBW;
+    Index = TResolutionLadder::Clamp(Index);
     TReceiverChannel& C = m_channels[Channel];
     if (Index == C.m_audioRBW)
         return;
@@ -109,8 +108,7 @@ uint32_t TReceiver::GetAudioRBW(uint32_t Channel) const
 
 void TReceiver::GetAudioRBWs(uint32_t, double* RBWs) const
 {
-    for (uint32_t i = 0; i <= LastRBW; i++)
-        RBWs[i] = AudioSampleRate / (1024u << i);
+    StreamLadder.GetRBWs(AudioSampleRate, RBWs);
 }
 
 void TReceiver::SetVolume(uint32_t Channel, uint32_t Volume)

@@ -2,23 +2,12 @@
 // parameters.
 #include "receiver/Receiver.h"
 
+#include "receiver/DemodulatorModes.h"
+
 #include <cstdlib>
 
 namespace
 {
-struct TDemodulatorMode
-{
-    const char* Name;
-    uint32_t Code;
-};
-
-constexpr TDemodulatorMode Modes[] = {
-    {"AM", VESMER_MODE_AM},   {"AMS", VESMER_MODE_AMS}, {"LSB", VESMER_MODE_LSB},
-    {"USB", VESMER_MODE_USB}, {"DSB", VESMER_MODE_DSB}, {"ISB", VESMER_MODE_ISB},
-    {"CW", VESMER_MODE_CW},   {"FM", VESMER_MODE_FM},
-};
-constexpr uint32_t ModeCount = sizeof(Modes) / sizeof(Modes[0]);
-
 template <typename T> T Clamp(T Value, T Min, T Max)
 {
     // Min first, then Max: with an empty range the upper limit wins.
@@ -32,19 +21,20 @@ template <typename T> T Clamp(T Value, T Min, T Max)
 
 uint32_t TReceiver::GetDemodulatorModeCount()
 {
-    return ModeCount;
+    return ::GetDemodulatorModeCount();
 }
 
 wxString TReceiver::GetDemodulatorModeName(uint32_t Mode)
 {
-    return Mode < ModeCount ? wxString(Modes[Mode].Name) : wxString();
+    return Mode < GetDemodulatorModeCount() ? wxString(GetDemodulatorModeInfo(Mode).Name)
+                                            : wxString();
 }
 
 uint32_t TReceiver::GetDemodulatorMode(uint32_t Channel, uint32_t* Code) const
 {
     const uint32_t Mode = m_channels[Channel].m_demodulatorMode;
     if (Code)
-        *Code = Modes[Mode].Code;
+        *Code = GetDemodulatorModeInfo(Mode).Code;
     return Mode;
 }
 
@@ -79,17 +69,17 @@ void TReceiver::GetDemodulatorOffsetRange(uint32_t Channel, int32_t* Min, int32_
     const TReceiverChannel& C = m_channels[Channel];
     const int32_t D = static_cast<int32_t>(m_ddc2Info.Bandwidth);
     const int32_t B = static_cast<int32_t>(C.m_demodulatorBandwidth);
-    switch (Modes[C.m_demodulatorMode].Code)
+    switch (GetDemodulatorModeInfo(C.m_demodulatorMode).Passband)
     {
-    case VESMER_MODE_LSB: // passband below the offset
+    case TPassband::Lower: // passband below the offset
         *Min = B - D / 2;
         *Max = D / 2;
         break;
-    case VESMER_MODE_USB: // passband above the offset
+    case TPassband::Upper: // passband above the offset
         *Min = -D / 2;
         *Max = D / 2 - B;
         break;
-    default: // passband centred on the offset
+    case TPassband::Centred: // passband centred on the offset
         *Min = (B - D) / 2;
         *Max = (D - B) / 2;
         break;
@@ -103,15 +93,15 @@ void TReceiver::GetDemodulatorBandwidthRange(uint32_t Channel, uint32_t* Min, ui
     const int32_t D = static_cast<int32_t>(m_ddc2Info.Bandwidth);
     const int32_t F = C.m_demodulatorOffset;
     *Min = 1;
-    switch (Modes[C.m_demodulatorMode].Code)
+    switch (GetDemodulatorModeInfo(C.m_demodulatorMode).Passband)
     {
-    case VESMER_MODE_LSB:
+    case TPassband::Lower:
         *Max = static_cast<uint32_t>(D / 2 + F);
         break;
-    case VESMER_MODE_USB:
+    case TPassband::Upper:
         *Max = static_cast<uint32_t>(D / 2 - F);
         break;
-    default:
+    case TPassband::Centred:
         *Max = static_cast<uint32_t>(D - 2 * std::abs(F));
         break;
     }
@@ -290,8 +280,8 @@ void TReceiver::SetDemodulatorMode(uint32_t Channel, uint32_t Mode)
     TReceiverChannel& C = m_channels[Channel];
     if (Mode == C.m_demodulatorMode)
         return;
-    if (Mode >= ModeCount)
-        Mode = ModeCount - 1;
+    if (Mode >= GetDemodulatorModeCount())
+        Mode = GetDemodulatorModeCount() - 1;
     if (Mode == C.m_demodulatorMode)
     {
         // The caller asked for something else: tell it what stays.
@@ -313,7 +303,7 @@ void TReceiver::ApplyDemodulatorMode(uint32_t Channel)
         C.m_demodulatorBandwidth = Bandwidth;
         ApplyDemodulatorBandwidth(Channel);
     }
-    m_device->SetDemodulatorMode(Channel, Modes[C.m_demodulatorMode].Code);
+    m_device->SetDemodulatorMode(Channel, GetDemodulatorModeInfo(C.m_demodulatorMode).Code);
     NotifyChannelChange(Channel, TChannelChange::DemodulatorMode);
 }
 

@@ -1,5 +1,6 @@
 // TReceiver: front end, IF spectrum size, DDC1 and its effect on DDC2.
 #include "receiver/Receiver.h"
+#include "receiver/StreamRates.h"
 #include "receiver/UsableDDCInfo.h"
 
 namespace
@@ -11,10 +12,15 @@ constexpr uint32_t PreselectorHigh[15] = {2200000,  2700000,  4000000,  4900000,
                                           7400000,  9400000,  10700000, 12900000, 14600000,
                                           18900000, 23400000, 25800000, 32100000, 50000000};
 constexpr uint32_t LastPreselector = 14;
-constexpr uint32_t LastRBW = 5;
 constexpr uint32_t MaxAttenuator = 7;
-constexpr int32_t TopFrequency = 50000000;
-constexpr double IFSampleRate = 100000000.0;
+
+TDDCInfo ToDDCInfo(const VesmerDDCInfo& Info)
+{
+    TDDCInfo Result;
+    Result.SampleRate = Info.SampleRate;
+    Result.Bandwidth = Info.Bandwidth;
+    return Result;
+}
 } // namespace
 
 uint32_t TReceiver::GetPreselectorLow(uint32_t Index)
@@ -88,8 +94,7 @@ void TReceiver::SetIFRBW(uint32_t Index)
 {
     if (m_busy)
         return;
-    if (Index > LastRBW)
-        Index = LastRBW;
+    Index = TResolutionLadder::Clamp(Index);
     if (Index == m_ifRBW)
         return;
     m_ifRBW = Index;
@@ -99,24 +104,26 @@ void TReceiver::SetIFRBW(uint32_t Index)
 
 void TReceiver::GetIFRBWs(double* RBWs) const
 {
-    for (uint32_t i = 0; i <= LastRBW; i++)
-        RBWs[i] = IFSampleRate / (2048u << i);
+    IFLadder.GetRBWs(IFSampleRate, RBWs);
 }
 
-void TReceiver::GetDDC1TypeInfo(uint32_t Type, VesmerDDCInfo* Info)
+void TReceiver::GetDDC1TypeInfo(uint32_t Type, TDDCInfo* Info)
 {
-    m_device->GetDDCInfo(Type, Info);
+    // What the device leaves alone stays as the caller had it.
+    VesmerDDCInfo Read{Info->SampleRate, Info->Bandwidth, 0};
+    m_device->GetDDCInfo(Type, &Read);
+    *Info = ToDDCInfo(Read);
 }
 
-VesmerDDCInfo* TReceiver::GetDDC1Info(VesmerDDCInfo* Info) const
+TDDCInfo* TReceiver::GetDDC1Info(TDDCInfo* Info) const
 {
-    *Info = m_ddc1Info;
+    *Info = ToDDCInfo(m_ddc1Info);
     return Info;
 }
 
-VesmerDDCInfo* TReceiver::GetDDC2Info(VesmerDDCInfo* Info) const
+TDDCInfo* TReceiver::GetDDC2Info(TDDCInfo* Info) const
 {
-    *Info = m_ddc2Info;
+    *Info = ToDDCInfo(m_ddc2Info);
     return Info;
 }
 
@@ -247,8 +254,7 @@ void TReceiver::SetDDC1RBW(uint32_t Index)
 {
     if (m_busy)
         return;
-    if (Index > LastRBW)
-        Index = LastRBW;
+    Index = TResolutionLadder::Clamp(Index);
     if (Index == m_ddc1RBW)
         return;
     m_ddc1RBW = Index;
@@ -258,8 +264,7 @@ void TReceiver::SetDDC1RBW(uint32_t Index)
 
 void TReceiver::GetDDC1RBWs(double* RBWs) const
 {
-    for (uint32_t i = 0; i <= LastRBW; i++)
-        RBWs[i] = static_cast<double>(m_ddc1Info.SampleRate) / (1024u << i);
+    StreamLadder.GetRBWs(m_ddc1Info.SampleRate, RBWs);
 }
 
 void TReceiver::SetDDC1Frequency(int32_t Frequency)

@@ -2,12 +2,9 @@
 // and audio.
 #include "receiver/Receiver.h"
 
-#include <cstring>
+#include "receiver/StreamRates.h"
 
-namespace
-{
-constexpr uint32_t AudioSampleRate = 48000;
-}
+#include <cstring>
 
 bool TReceiver::StartRecording(bool DDC1, bool DDC2, bool Audio, TRecordFormat Format,
                                const std::string& Folder, std::string* Error)

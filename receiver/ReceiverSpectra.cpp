@@ -1,17 +1,9 @@
 // TReceiver: the stream callbacks and the spectrum set-up they rely on.
 #include "receiver/Receiver.h"
 
-#include <algorithm>
+#include "receiver/StreamRates.h"
 
-namespace
-{
-// The IF spectrum covers the whole 0-50 MHz band of a 100 MS/s stream.
-constexpr double IFSampleRate = 100000000.0;
-constexpr double IFWidth = 50000000.0;
-// Audio comes at 48,000 samples a second.
-constexpr double AudioSampleRate = 48000.0;
-constexpr uint32_t AudioWidth = 24000;
-} // namespace
+#include <algorithm>
 
 bool TReceiver::IsSpectrumWanted(TSpectrumStream Stream, uint32_t Channel) const
 {
@@ -29,7 +21,7 @@ void TReceiver::IFCallback(IVesmerDevice*, const int16_t* Samples, uint32_t Samp
         [this](const TSpectrumLevels& Spectrum)
         {
             if (TReceiverCallback* Callback = m_callback.load(std::memory_order_acquire))
-                Callback->OnIFSpectrum(Spectrum.Levels, Spectrum.Count, IFWidth, 0.0);
+                Callback->OnIFSpectrum(Spectrum.Levels, Spectrum.Count, TopFrequency, 0.0);
         },
         IsSpectrumWanted(TSpectrumStream::IF, 0));
 }
@@ -91,7 +83,8 @@ void TReceiver::AudioStreamCallback(IVesmerDevice*, uint32_t Channel, const floa
         [Callback, Channel](const TSpectrumLevels& Spectrum)
         {
             if (Callback)
-                Callback->OnAudioSpectrum(Channel, Spectrum.Levels, Spectrum.Count, AudioWidth);
+                Callback->OnAudioSpectrum(Channel, Spectrum.Levels, Spectrum.Count,
+                                          AudioSpectrumWidth);
         },
         IsSpectrumWanted(TSpectrumStream::Audio, Channel));
     if (C.m_flags.load(std::memory_order_relaxed) != 0)
@@ -118,14 +111,14 @@ int32_t TReceiver::IgnoredCallbackC(IVesmerDevice*, uint32_t, uint32_t, uint32_t
 void TReceiver::SetupIFSpectrum()
 {
     wxMutexLocker Lock(m_ifTap.GetMutex());
-    m_ifTap.SetSize(2048u << m_ifRBW, IFSampleRate, IFSampleRate);
+    m_ifTap.SetSize(IFLadder.GetSize(m_ifRBW), IFSampleRate, IFSampleRate);
     UpdateIFCompensation();
 }
 
 void TReceiver::SetupDDC1Spectrum()
 {
     wxMutexLocker Lock(m_ddc1Tap.GetMutex());
-    m_ddc1Tap.SetSize(1024u << m_ddc1RBW, m_ddc1Info.SampleRate, m_ddc1Info.Bandwidth);
+    m_ddc1Tap.SetSize(StreamLadder.GetSize(m_ddc1RBW), m_ddc1Info.SampleRate, m_ddc1Info.Bandwidth);
     UpdateDDC1Compensation();
 }
 
@@ -133,21 +126,22 @@ void TReceiver::SetupDDC2Spectrum(uint32_t Channel)
 {
     TReceiverChannel& C = m_channels[Channel];
     wxMutexLocker Lock(C.m_ddc2Tap.GetMutex());
-    C.m_ddc2Tap.SetSize(1024u << C.m_ddc2RBW, m_ddc2Info.SampleRate, m_ddc2Info.Bandwidth);
+    C.m_ddc2Tap.SetSize(StreamLadder.GetSize(C.m_ddc2RBW), m_ddc2Info.SampleRate,
+                        m_ddc2Info.Bandwidth);
     UpdateDDC2Compensation(Channel);
 }
 
 void TReceiver::SetupAudioSpectrum(uint32_t Channel)
 {
     TReceiverChannel& C = m_channels[Channel];
-    C.m_audioTap.SetSize(1024u << C.m_audioRBW, AudioSampleRate, AudioSampleRate);
+    C.m_audioTap.SetSize(StreamLadder.GetSize(C.m_audioRBW), AudioSampleRate, AudioSampleRate);
 }
 
 void TReceiver::UpdateIFCompensation()
 {
     m_ifTap.UpdateCorrections(
         [this](float* Table, uint32_t Count)
-        { m_device->GetSpectrumCompensation(25000000, 50000000, Table, Count); });
+        { m_device->GetSpectrumCompensation(TopFrequency / 2, TopFrequency, Table, Count); });
 }
 
 void TReceiver::UpdateDDC1Compensation()

@@ -14,7 +14,6 @@
 #include "ui/Waterfall.h"
 
 #include <algorithm>
-#include <cstring>
 #include <wx/combobox.h>
 #include <wx/fileconf.h>
 #include <wx/settings.h>
@@ -25,8 +24,8 @@
 namespace
 {
 
-constexpr int IFRBWCount = 6;
-constexpr int DDC1RBWCount = 6;
+constexpr int IFRBWCount = TResolutionLadder::Count;
+constexpr int DDC1RBWCount = TResolutionLadder::Count;
 constexpr int PreselectorCount = 15;
 
 wxComboBox* CreateList(wxWindow* Parent, wxWindowID Id, const wxSize& Size)
@@ -69,7 +68,7 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
       m_powerTimer(this, ID_POWER_TIMER), m_connectionTimer(this, ID_CONNECTION_TIMER),
       m_startTimer(this, ID_START_TIMER)
 {
-    std::memcpy(&m_deviceInfo, &m_receiver->GetDeviceInfo(), sizeof(m_deviceInfo));
+    m_deviceInfo = m_receiver->GetReceiverInfo();
 
     // Idle and update-UI events go only to the windows that ask for them (the numeric
     // edits use idle time; nothing here uses update-UI events): otherwise the toolkit
@@ -88,12 +87,9 @@ TMainWindow::TMainWindow(TReceiver* Receiver)
     SetFont(*AppFont);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 
-    // The library fills the serial; it is read only up to the end of its
-    // field even if the library left out the terminating zero.
-    const char* Serial = m_deviceInfo.SerialNumber;
-    SetTitle(wxString::Format(
-        "Vesmer SDK Demo - %s",
-        wxString(Serial, *wxConvCurrent, strnlen(Serial, sizeof(m_deviceInfo.SerialNumber)))));
+    const std::string& Serial = m_deviceInfo.SerialNumber;
+    SetTitle(wxString::Format("Vesmer SDK Demo - %s",
+                              wxString(Serial.c_str(), *wxConvCurrent, Serial.size())));
 
     m_mainSizer = new wxBoxSizer(wxVERTICAL);
     m_ifRowSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -270,7 +266,7 @@ void TMainWindow::InitControls()
 
     for (uint32_t Type = 0; Type < m_receiver->GetDDC1TypeCount(); Type++)
     {
-        VesmerDDCInfo Info{};
+        TDDCInfo Info{};
         m_receiver->GetDDC1TypeInfo(Type, &Info);
         m_ddc1TypeCombo->Append(" " + FormatFrequency(Info.Bandwidth));
     }
@@ -337,7 +333,7 @@ void TMainWindow::UpdateActiveChannel()
 
 void TMainWindow::UpdateDDC1Type()
 {
-    VesmerDDCInfo Info;
+    TDDCInfo Info;
     const int32_t Bandwidth = m_receiver->GetDDC1Info(&Info)->Bandwidth;
     m_ifSpectrum->SetBandWidth(Bandwidth);
     m_ddc1TypeCombo->SetSelection(m_receiver->GetDDC1Type());
@@ -370,7 +366,7 @@ void TMainWindow::UpdateDDC1RBW()
 
 void TMainWindow::UpdateDDC2Band()
 {
-    VesmerDDCInfo Info;
+    TDDCInfo Info;
     m_ddc1Spectrum->SetBandWidth(m_receiver->GetDDC2Info(&Info)->Bandwidth);
 }
 

@@ -3,6 +3,7 @@
 #include "audio/SoundOutputs.h"
 #include "contract/VesmerAPI.h"
 #include "receiver/ReceiverCallback.h"
+#include "receiver/ReceiverInfo.h"
 
 #include <cstdint>
 #include <functional>
@@ -216,7 +217,7 @@ private:
     wxStaticText* m_ddc1RbwLabel;
     wxComboBox* m_ddc1RbwCombo;
     std::unique_ptr<TRXPanel*[]> m_panels;
-    VesmerDeviceInfo m_deviceInfo;
+    TReceiverInfo m_deviceInfo;
     TRXPanel* m_shownPanel;
     wxTimer m_powerTimer;
     wxTimer m_connectionTimer;

@@ -100,8 +100,8 @@ const char* const SoundOutputKey = "/Sound/Output";
 
 wxString TMainWindow::GetSettingsGroup() const
 {
-    return TSettingsFile::GetReceiverGroup(m_deviceInfo.SerialNumber,
-                                           sizeof(m_deviceInfo.SerialNumber));
+    return TSettingsFile::GetReceiverGroup(m_deviceInfo.SerialNumber.c_str(),
+                                           m_deviceInfo.SerialNumber.size());
 }
 
 void TMainWindow::SaveSettings(wxConfigBase& Config) const

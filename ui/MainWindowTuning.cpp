@@ -2,6 +2,7 @@
 // keys over the frequency edits, the spectra and the waterfalls.
 #include "ui/MainWindow.h"
 
+#include "receiver/DemodulatorModes.h"
 #include "receiver/Receiver.h"
 #include "ui/FrequencyEdit.h"
 #include "ui/MainMenu.h"
@@ -36,8 +37,7 @@ int32_t TMainWindow::GetTuningStep(uint32_t Channel) const
 {
     if (m_tuningSteps[Channel] > 0)
         return m_tuningSteps[Channel];
-    return GetDefaultTuningStep(
-        TReceiver::GetDemodulatorModeName(m_receiver->GetDemodulatorMode(Channel)));
+    return GetDemodulatorModeInfo(m_receiver->GetDemodulatorMode(Channel)).TuningStep;
 }
 
 void TMainWindow::SetTuningStep(uint32_t Channel, int32_t Step)

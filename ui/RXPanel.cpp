@@ -2,6 +2,7 @@
 // following its change codes and state, and passing the user's changes on.
 #include "ui/RXPanel.h"
 
+#include "receiver/DemodulatorModes.h"
 #include "receiver/Receiver.h"
 #include "ui/FloatEdit.h"
 #include "ui/FormatFrequency.h"
@@ -23,24 +24,22 @@
 namespace
 {
 constexpr int FirstModeButtonId = 6109;
-constexpr unsigned RBWCount = 6;
-// The sidebands lower, upper and both are list entries 0, 1, 2.
+constexpr unsigned RBWCount = TResolutionLadder::Count;
+// The sideband lists' entries, in list order; an unknown sideband shows as the last.
+constexpr TSideband ListSidebands[] = {TSideband::Lower, TSideband::Upper, TSideband::Both};
+constexpr int ListSidebandCount = 3;
+
 int SidebandToSelection(int32_t Sideband)
 {
-    if (Sideband == VESMER_SIDEBAND_LOWER)
-        return 0;
-    if (Sideband == VESMER_SIDEBAND_UPPER)
-        return 1;
-    return 2;
+    for (int Selection = 0; Selection < ListSidebandCount - 1; Selection++)
+        if (Sideband == static_cast<int32_t>(ListSidebands[Selection]))
+            return Selection;
+    return ListSidebandCount - 1;
 }
 
 int32_t SelectionToSideband(int Selection)
 {
-    if (Selection == 0)
-        return VESMER_SIDEBAND_LOWER;
-    if (Selection == 1)
-        return VESMER_SIDEBAND_UPPER;
-    return VESMER_SIDEBAND_BOTH;
+    return static_cast<int32_t>(ListSidebands[std::min(Selection, ListSidebandCount - 1)]);
 }
 } // namespace
 
@@ -135,7 +134,7 @@ void TRXPanel::UpdateState()
 
 void TRXPanel::UpdateDDC2Span()
 {
-    VesmerDDCInfo Info;
+    TDDCInfo Info;
     m_receiver->GetDDC2Info(&Info);
     m_ddc2Spectrum->SetSpan(static_cast<int32_t>(Info.Bandwidth));
 }
@@ -242,26 +241,26 @@ void TRXPanel::UpdateSideband(wxComboBox* List, int32_t Sideband)
 void TRXPanel::UpdateDemodulatorMode()
 {
     const bool On = m_receiver->IsPowered();
-    uint32_t Code = 0;
-    const uint32_t Index = m_receiver->GetDemodulatorMode(m_channel, &Code);
+    const uint32_t Index = m_receiver->GetDemodulatorMode(m_channel);
+    const TDemodulatorMode& Mode = GetDemodulatorModeInfo(Index);
 
-    for (unsigned Mode = 0; Mode < m_modeCount; Mode++)
+    for (unsigned Button = 0; Button < m_modeCount; Button++)
     {
-        m_modeButtons[Mode]->SetValue(Mode == Index);
-        m_modeButtons[Mode]->Enable(On);
+        m_modeButtons[Button]->SetValue(Button == Index);
+        m_modeButtons[Button]->Enable(On);
     }
 
     int BandMode = SPECTRUM_BAND_CENTRED;
-    if (Code == VESMER_MODE_LSB)
+    if (Mode.Passband == TPassband::Lower)
         BandMode = SPECTRUM_BAND_LOWER;
-    else if (Code == VESMER_MODE_USB)
+    else if (Mode.Passband == TPassband::Upper)
         BandMode = SPECTRUM_BAND_UPPER;
     m_ddc2Spectrum->SetBandMode(BandMode, true);
 
-    const bool AMS = On && Code == VESMER_MODE_AMS;
-    const bool DSB = On && Code == VESMER_MODE_DSB;
-    const bool ISB = On && Code == VESMER_MODE_ISB;
-    const bool CW = On && Code == VESMER_MODE_CW;
+    const bool AMS = On && Mode.Control == TModeControl::AMSSideband;
+    const bool DSB = On && Mode.Control == TModeControl::DSBSideband;
+    const bool ISB = On && Mode.Control == TModeControl::ISBSideband;
+    const bool CW = On && Mode.Control == TModeControl::CWTone;
     m_amsBox->Enable(AMS);
     m_amsSidebandList->Enable(AMS);
     m_dsbBox->Enable(DSB);
@@ -271,12 +270,12 @@ void TRXPanel::UpdateDemodulatorMode()
     m_cwBox->Enable(CW);
     m_cwToneEdit->Enable(CW);
 
-    const bool AMDepth = On && (Code == VESMER_MODE_AM || Code == VESMER_MODE_AMS);
+    const bool AMDepth = On && Mode.Measures(MEASURE_AM_DEPTH);
     m_amDepthLabel->Enable(AMDepth);
     m_amDepthText->Enable(AMDepth);
     if (!AMDepth)
         m_amDepthText->SetLabel(wxEmptyString);
-    const bool Deviation = On && Code == VESMER_MODE_FM;
+    const bool Deviation = On && Mode.Measures(MEASURE_FM_DEVIATION);
     m_deviationLabel->Enable(Deviation);
     m_deviationText->Enable(Deviation);
     if (!Deviation)

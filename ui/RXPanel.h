@@ -2,6 +2,7 @@
 
 #include "audio/AudioPlayer.h"
 #include "receiver/ChangeCode.h"
+#include "receiver/StreamRates.h"
 
 #include <cstdint>
 #include <wx/panel.h>
@@ -51,10 +52,6 @@ public:
 
     // The measurement timer.
     static constexpr int ID_MEASUREMENT_TIMER = 6005;
-
-    // Audio spectra cover 0 Hz up to this width.
-    static constexpr uint32_t AudioSpectrumWidth = 24000;
-    static constexpr uint32_t AudioSampleRate = 48000;
 
     // Library threads: only TSpectrum::SetData / TAudioPlayer::Write inside.
     void SetDDC2Spectrum(const float* Levels, uint32_t Count, double Width, double Offset);

@@ -2,6 +2,7 @@
 // the audio hand-off.
 #include "ui/RXPanel.h"
 
+#include "receiver/DemodulatorModes.h"
 #include "receiver/Receiver.h"
 #include "ui/IntEdit.h"
 
@@ -22,8 +23,8 @@ void TRXPanel::OnTimer(wxTimerEvent& Event)
 
 void TRXPanel::UpdateMeasurements()
 {
-    uint32_t Code = 0;
-    m_receiver->GetDemodulatorMode(m_channel, &Code);
+    const TDemodulatorMode& Mode =
+        GetDemodulatorModeInfo(m_receiver->GetDemodulatorMode(m_channel));
 
     // RMS volts into 50 ohms, in dBm.
     const double RMS = m_receiver->GetSignalLevel(m_channel);
@@ -46,28 +47,21 @@ void TRXPanel::UpdateMeasurements()
     else
         m_adcLevelText->SetLabel(wxString::Format("%d %%", ADCLevel * 100u / FullScale));
 
-    m_freqErrorText->SetLabel(
-        wxString::Format("%.3f kHz", m_receiver->GetTuneError(m_channel) * 0.001));
+    // The receiver is asked only what the mode measures.
+    if (Mode.Measures(MEASURE_TUNE_ERROR))
+        m_freqErrorText->SetLabel(
+            wxString::Format("%.3f kHz", m_receiver->GetTuneError(m_channel) * 0.001));
 
     bool Locked = false;
-    switch (Code)
-    {
-    case VESMER_MODE_FM:
+    if (Mode.Measures(MEASURE_FM_DEVIATION))
         m_deviationText->SetLabel(
             wxString::Format("%.3f kHz", m_receiver->GetFMDeviation(m_channel) * 0.001));
-        break;
-    case VESMER_MODE_AMS:
+    if (Mode.Measures(MEASURE_AMS_LOCK))
         Locked = m_receiver->IsAMSLocked(m_channel);
-        [[fallthrough]];
-    case VESMER_MODE_AM:
+    if (Mode.Measures(MEASURE_AM_DEPTH))
         m_amDepthText->SetLabel(wxString::Format("%.0f %%", m_receiver->GetAMDepth(m_channel)));
-        break;
-    case VESMER_MODE_DSB:
+    if (Mode.Measures(MEASURE_DSB_LOCK))
         Locked = m_receiver->IsDSBLocked(m_channel);
-        break;
-    default:
-        break;
-    }
     if (Locked != m_lockShown)
     {
         m_lockShown = Locked;

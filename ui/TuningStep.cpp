@@ -7,18 +7,6 @@ const std::vector<int32_t>& GetTuningSteps()
     return Steps;
 }
 
-int32_t GetDefaultTuningStep(const wxString& ModeName)
-{
-    if (ModeName == "AM" || ModeName == "AMS")
-        return 1000;
-    if (ModeName == "FM")
-        return 5000;
-    if (ModeName == "DSB" || ModeName == "ISB")
-        return 100;
-    // CW, LSB, USB, and anything else: fine enough for every signal.
-    return 10;
-}
-
 int64_t SnapToStep(int64_t Frequency, int32_t Step)
 {
     if (Step < 2)

@@ -194,7 +194,7 @@ private:
         uint32_t WidestBandwidth = 0;
         for (uint32_t Type = 0; Type < m_receiver->GetDDC1TypeCount(); ++Type)
         {
-            VesmerDDCInfo Info{};
+            TDDCInfo Info{};
             m_receiver->GetDDC1TypeInfo(Type, &Info);
             if (Info.Bandwidth > WidestBandwidth)
             {

@@ -240,7 +240,7 @@ TEST_F(DDCTypeTest, NewDDC2TypeBringsEveryChannelBackIntoRange)
     EXPECT_EQ(TakeChanges(), (TChanges{R(TReceiverChange::DDC1Type), R(TReceiverChange::DDC1RBWs),
                                        R(TReceiverChange::DDC2Type), R(TReceiverChange::DDC2RBWs),
                                        C(0, 3), C(0, 4), C(1, 1), C(1, 2), C(1, 4), C(1, 5)}));
-    VesmerDDCInfo Info;
+    TDDCInfo Info;
     EXPECT_EQ(m_receiver->GetDDC2Info(&Info)->Bandwidth, 12000u);
     EXPECT_EQ(m_receiver->GetDemodulatorOffset(0), 1000);
     EXPECT_EQ(m_receiver->GetDemodulatorBandwidth(0), 10000u);

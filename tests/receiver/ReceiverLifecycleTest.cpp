@@ -274,7 +274,7 @@ TEST_F(ReceiverTest, NonsenseRecordOfANewTypeKeepsTheLastUsableOne)
 {
     m_device.DDCTypes[2] = {4000000, 9000000, 32};
     m_receiver->SetDDC1Type(2);
-    VesmerDDCInfo Info;
+    TDDCInfo Info;
     m_receiver->GetDDC1Info(&Info);
     EXPECT_EQ(Info.SampleRate, 2000000u);
     EXPECT_EQ(Info.Bandwidth, 1600000u);

@@ -190,7 +190,7 @@ void CollectWidths(TReceiver& Receiver, TSoakListener& Listener)
     for (uint32_t Type = 0; Type < Receiver.GetDDC1TypeCount(); Type++)
     {
         Receiver.SetDDC1Type(Type);
-        VesmerDDCInfo DDC1{}, DDC2{};
+        TDDCInfo DDC1{}, DDC2{};
         Receiver.GetDDC1Info(&DDC1);
         Receiver.GetDDC2Info(&DDC2);
         for (uint32_t Index = 0; Index < RBWCount; Index++)

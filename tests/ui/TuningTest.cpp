@@ -26,13 +26,9 @@ TEST(TuningStep, SnapsAndStepsToWholeMultiples)
             << Case.Frequency << " " << Case.Step << " " << Case.Steps;
 }
 
-TEST(TuningStep, DefaultsByMode)
+// The steps by mode are the mode table's (tests/receiver/DemodulatorModesTest.cpp).
+TEST(TuningStep, StepsOffered)
 {
-    const std::pair<const char*, int32_t> Defaults[] = {{"AM", 1000}, {"AMS", 1000}, {"LSB", 10},
-                                                        {"USB", 10},  {"DSB", 100},  {"ISB", 100},
-                                                        {"CW", 10},   {"FM", 5000}};
-    for (const auto& [Mode, Step] : Defaults)
-        EXPECT_EQ(GetDefaultTuningStep(Mode), Step) << Mode;
     EXPECT_EQ(GetTuningSteps().front(), 1);
     EXPECT_EQ(GetTuningSteps().back(), 100000);
 }

@@ -117,8 +117,8 @@ protected:
 };
 
 // The level of the strongest of the bins within two of Frequency (Hz from the centre).
-double LevelAt(const TRecordingListener::TSpectrum& Spectrum, const VesmerDDCInfo& Info,
-               uint32_t Size, double Frequency)
+double LevelAt(const TRecordingListener::TSpectrum& Spectrum, const TDDCInfo& Info, uint32_t Size,
+               double Frequency)
 {
     const double BinWidth = static_cast<double>(Info.SampleRate) / Size;
     const uint32_t First =
@@ -158,7 +158,7 @@ TEST_F(PlaybackReceiverTest, EachToneLandsWhereItWasRecorded)
         SCOPED_TRACE(Case.Name);
         Play(Case.Name);
         EXPECT_EQ(m_receiver->GetDDC1Frequency(), Case.Centre);
-        VesmerDDCInfo Info{};
+        TDDCInfo Info{};
         m_receiver->GetDDC1Info(&Info);
         EXPECT_EQ(Info.SampleRate, Case.StreamRate);
         EXPECT_EQ(Info.Bandwidth, Case.Bandwidth);

@@ -185,7 +185,7 @@ void ExpectTone(TReceiver& Receiver, TListener& Listener, int32_t Centre, const 
     SCOPED_TRACE(What);
     TListener::TPeak Ddc1, Ddc2, Audio;
     Listener.Wait(4, &Ddc1, &Ddc2, &Audio);
-    VesmerDDCInfo Info{};
+    TDDCInfo Info{};
     Receiver.GetDDC1TypeInfo(Receiver.GetDDC1Type(), &Info);
     const double Ddc1Tone = Centre - Info.Bandwidth / 2.0 + Ddc1.Frequency;
     EXPECT_NEAR(Ddc1Tone, Tone, Ddc1.BinWidth + 1.0) << "bin width " << Ddc1.BinWidth;
@@ -258,7 +258,7 @@ TEST_F(TSoapyReceiverTest, EveryDDC1TypeCarriesTheTone)
     for (uint32_t Type = 0; Type < Receiver.GetDDC1TypeCount(); ++Type)
     {
         Receiver.SetDDC1Type(Type);
-        VesmerDDCInfo Info{};
+        TDDCInfo Info{};
         Receiver.GetDDC1TypeInfo(Type, &Info);
         Receiver.SetDDC1Frequency(Tone - static_cast<int32_t>(Info.Bandwidth / 4));
         Receiver.SetFrequency(0, Tone - 1000);
