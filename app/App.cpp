@@ -3,6 +3,7 @@
 #include "app/AppFont.h"
 #include "app/CommandLine.h"
 #include "app/LoadReceiverApi.h"
+#include "app/MainWindowFlow.h"
 #include "app/OpenReceiver.h"
 #include "app/StartupMessage.h"
 #include "receiver/RecordingReceiver.h"
@@ -56,9 +57,7 @@ bool TApp::OnInit()
             ShowStartupError(wxString::FromUTF8(Error.c_str()));
             return false;
         }
-        TMainWindow* Window = new TMainWindow(Opened.Receiver);
-        Window->SetPlayback(Opened.Playback);
-        Window->Show(true);
+        CreateMainWindow(Opened.Receiver, Opened.Playback)->Show(true);
         return true;
     }
     TReceiver* Receiver = OpenReceiver(&m_cancelled);
@@ -68,7 +67,7 @@ bool TApp::OnInit()
         return true;
     if (!Receiver)
         return false;
-    TMainWindow* Window = new TMainWindow(Receiver);
+    TMainWindow* Window = CreateMainWindow(Receiver);
     Window->UseSettingsFile(TSettingsFile::GetDefaultPath(), Line.Reset);
     Window->Show(true);
     return true;

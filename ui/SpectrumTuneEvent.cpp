@@ -1,5 +1,7 @@
 #include "ui/SpectrumTuneEvent.h"
 
-const wxEventType EVT_SPECTRUM_TUNE = wxNewEventType();
+// Written out rather than through wxDEFINE_EVENT, whose expansion would call the
+// event-table macro of the same name.
+const wxEventTypeTag<TSpectrumTuneEvent> EVT_SPECTRUM_TUNE{wxNewEventType()};
 
 wxIMPLEMENT_DYNAMIC_CLASS(TSpectrumTuneEvent, wxNotifyEvent);

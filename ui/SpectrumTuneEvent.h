@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <wx/event.h>
 
+class TSpectrumTuneEvent;
+
 // Sent by a spectrum display to its parent when the user clicks or drags in it.
-extern const wxEventType EVT_SPECTRUM_TUNE;
+wxDECLARE_EVENT(EVT_SPECTRUM_TUNE, TSpectrumTuneEvent);
 
 // The tuned frequency in Hz: absolute, or an offset from the display's centre
 // when the display works in relative frequencies.

@@ -1,9 +1,8 @@
-// The main window's tuning by steps: each channel's step, and the wheel and
-// keys over the frequency edits, the spectra and the waterfalls.
-#include "ui/MainWindow.h"
+#include "ui/ChannelTuning.h"
 
 #include "receiver/DemodulatorModes.h"
 #include "receiver/Receiver.h"
+#include "ui/ChannelPanels.h"
 #include "ui/FrequencyEdit.h"
 #include "ui/MainMenu.h"
 #include "ui/RXPanel.h"
@@ -15,13 +14,13 @@
 #include <algorithm>
 #include <limits>
 
-void TMainWindow::InitTuning()
+TChannelTuning::TChannelTuning(wxWindow* Frame, TReceiver* Receiver, TMainMenu* Menu,
+                               const TChannelPanels& Channels, std::vector<wxWindow*> DDC1Inputs)
+    : m_receiver(Receiver), m_menu(Menu), m_channels(Channels), m_steps(Channels.GetCount(), 0)
 {
-    const uint32_t ChannelCount = m_deviceInfo.ChannelCount;
-    m_tuningSteps.assign(ChannelCount, 0);
-    for (uint32_t Channel = 0; Channel < ChannelCount; Channel++)
+    for (uint32_t Channel = 0; Channel < m_channels.GetCount(); Channel++)
     {
-        TRXPanel* Panel = m_panels[Channel];
+        TRXPanel* Panel = m_channels.GetPanel(Channel);
         auto Tune = [this, Channel](int Steps) { TuneBySteps(Channel, Steps); };
         BindTuningInput(Panel->GetFrequencyEdit(), Tune);
         BindTuningInput(Panel->GetDDC2Spectrum(), Tune);
@@ -29,41 +28,42 @@ void TMainWindow::InitTuning()
         UpdateTuningStep(Channel);
     }
     auto TuneActive = [this](int Steps) { TuneBySteps(m_receiver->GetActiveChannel(), Steps); };
-    BindTuningInput(m_ddc1Spectrum, TuneActive);
-    BindTuningInput(m_ddc1Waterfall, TuneActive);
+    for (wxWindow* Input : DDC1Inputs)
+        BindTuningInput(Input, TuneActive);
+    Frame->Bind(wxEVT_MENU, &TChannelTuning::OnTuningStepMenu, this,
+                TMainMenu::ID_TUNING_STEP_BY_MODE, TMainMenu::ID_TUNING_STEP_LAST);
 }
 
-int32_t TMainWindow::GetTuningStep(uint32_t Channel) const
+int32_t TChannelTuning::GetTuningStep(uint32_t Channel) const
 {
-    if (m_tuningSteps[Channel] > 0)
-        return m_tuningSteps[Channel];
+    if (m_steps[Channel] > 0)
+        return m_steps[Channel];
     return GetDemodulatorModeInfo(m_receiver->GetDemodulatorMode(Channel)).TuningStep;
 }
 
-void TMainWindow::SetTuningStep(uint32_t Channel, int32_t Step)
+void TChannelTuning::SetTuningStep(uint32_t Channel, int32_t Step)
 {
-    // Only the steps offered; anything else follows the mode.
     const std::vector<int32_t>& Steps = GetTuningSteps();
     if (std::find(Steps.begin(), Steps.end(), Step) == Steps.end())
         Step = 0;
-    m_tuningSteps[Channel] = Step;
+    m_steps[Channel] = Step;
     UpdateTuningStep(Channel);
 }
 
-void TMainWindow::UpdateTuningStep(uint32_t Channel)
+void TChannelTuning::UpdateTuningStep(uint32_t Channel)
 {
-    m_panels[Channel]->SetTuningStep(GetTuningStep(Channel));
-    if (Channel != m_receiver->GetActiveChannel() || !m_menu)
+    m_channels.GetPanel(Channel)->SetTuningStep(GetTuningStep(Channel));
+    if (Channel != m_receiver->GetActiveChannel())
         return;
     const std::vector<int32_t>& Steps = GetTuningSteps();
-    const auto Chosen = std::find(Steps.begin(), Steps.end(), m_tuningSteps[Channel]);
+    const auto Chosen = std::find(Steps.begin(), Steps.end(), m_steps[Channel]);
     m_menu->Check(Chosen == Steps.end()
                       ? static_cast<int>(TMainMenu::ID_TUNING_STEP_BY_MODE)
                       : TMainMenu::ID_TUNING_STEP + static_cast<int>(Chosen - Steps.begin()),
                   true);
 }
 
-void TMainWindow::TuneBySteps(uint32_t Channel, int Steps)
+void TChannelTuning::TuneBySteps(uint32_t Channel, int Steps)
 {
     // Through the setter a typed frequency takes, so the receiver clamps,
     // moves DDC1 and DDC2 as needed, and notifies as always.
@@ -74,7 +74,7 @@ void TMainWindow::TuneBySteps(uint32_t Channel, int Steps)
     m_receiver->SetFrequency(Channel, static_cast<int32_t>(Clamped));
 }
 
-void TMainWindow::OnTuningStepMenu(wxCommandEvent& Event)
+void TChannelTuning::OnTuningStepMenu(wxCommandEvent& Event)
 {
     const int Index = Event.GetId() - TMainMenu::ID_TUNING_STEP;
     const std::vector<int32_t>& Steps = GetTuningSteps();

@@ -1,10 +1,8 @@
-// The main window's View menu: the waterfalls, shown on demand below their
-// spectra, and how they look.
-#include "ui/MainWindow.h"
+#include "ui/WaterfallView.h"
 
 #include "ui/MainMenu.h"
-#include "ui/RXPanel.h"
 #include "ui/Waterfall.h"
+#include "ui/WaterfallColours.h"
 
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
@@ -17,34 +15,42 @@ namespace
 constexpr long LowestLevel = -200;
 constexpr long HighestLevel = 50;
 
+constexpr int WaterfallMenuIds[] = {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL,
+                                    TMainMenu::ID_IF_WATERFALL};
+
 } // namespace
 
-std::vector<TWaterfall*> TMainWindow::GetWaterfalls(int MenuId) const
+TWaterfallView::TWaterfallView(wxWindow* Frame, TMainMenu* Menu, TWaterfall* DDC1,
+                               std::vector<TWaterfall*> DDC2, TWaterfall* IF,
+                               std::function<void(int)> Grow)
+    : m_frame(Frame), m_menu(Menu), m_ddc1(DDC1), m_ddc2(std::move(DDC2)), m_if(IF),
+      m_grow(std::move(Grow))
 {
-    std::vector<TWaterfall*> Waterfalls;
+    Frame->Bind(wxEVT_MENU, &TWaterfallView::OnViewMenu, this, TMainMenu::ID_DDC1_WATERFALL,
+                TMainMenu::ID_WATERFALL_COLOURS_LAST);
+}
+
+std::vector<TWaterfall*> TWaterfallView::GetWaterfalls(int MenuId) const
+{
     switch (MenuId)
     {
     case TMainMenu::ID_DDC1_WATERFALL:
-        Waterfalls.push_back(m_ddc1Waterfall);
-        break;
+        return {m_ddc1};
     case TMainMenu::ID_IF_WATERFALL:
-        Waterfalls.push_back(m_ifWaterfall);
-        break;
+        return {m_if};
     case TMainMenu::ID_DDC2_WATERFALL:
-        for (uint32_t Channel = 0; Channel < m_deviceInfo.ChannelCount; Channel++)
-            Waterfalls.push_back(m_panels[Channel]->GetDDC2Waterfall());
-        break;
+        return m_ddc2;
     }
-    return Waterfalls;
+    return {};
 }
 
-bool TMainWindow::AreWaterfallsShown(int MenuId) const
+bool TWaterfallView::AreWaterfallsShown(int MenuId) const
 {
     const std::vector<TWaterfall*> Waterfalls = GetWaterfalls(MenuId);
     return !Waterfalls.empty() && Waterfalls.front()->IsShown();
 }
 
-void TMainWindow::ShowWaterfalls(int MenuId, bool Show)
+void TWaterfallView::ShowWaterfalls(int MenuId, bool Show)
 {
     const std::vector<TWaterfall*> Waterfalls = GetWaterfalls(MenuId);
     if (Waterfalls.empty())
@@ -54,42 +60,30 @@ void TMainWindow::ShowWaterfalls(int MenuId, bool Show)
         return;
     for (TWaterfall* Waterfall : Waterfalls)
         Waterfall->Show(Show);
-
-    // The frame takes the waterfall's height (the channels' waterfalls share
-    // one place), so every other part keeps its size.
-    const int Change = Show ? TWaterfall::DefaultHeight : -TWaterfall::DefaultHeight;
-    const wxSize Client = GetClientSize();
-    SetMinSize(wxDefaultSize);
-    SetClientSize(Client.x, Client.y + Change);
-    SetMinSize(GetSmallestSize());
-    Layout();
+    // The channels' waterfalls share one place.
+    m_grow(Show ? TWaterfall::DefaultHeight : -TWaterfall::DefaultHeight);
 }
 
-wxSize TMainWindow::GetSmallestSize() const
+int TWaterfallView::GetShownHeight() const
 {
-    wxSize Client = DesignedClientSize;
-    for (int Id :
-         {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL, TMainMenu::ID_IF_WATERFALL})
+    int Height = 0;
+    for (int Id : WaterfallMenuIds)
         if (AreWaterfallsShown(Id))
-            Client.y += TWaterfall::DefaultHeight;
-    if (m_playbackBar)
-        Client.y += m_playbackBar->GetBestSize().GetHeight() + 4;
-    return ClientToWindowSize(Client);
+            Height += TWaterfall::DefaultHeight;
+    return Height;
 }
 
-void TMainWindow::SetWaterfallColours(TWaterfallColours Colours)
+void TWaterfallView::SetWaterfallColours(TWaterfallColours Colours)
 {
-    for (int Id :
-         {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL, TMainMenu::ID_IF_WATERFALL})
+    for (int Id : WaterfallMenuIds)
         for (TWaterfall* Waterfall : GetWaterfalls(Id))
             Waterfall->SetColours(Colours);
     m_menu->Check(TMainMenu::ID_WATERFALL_COLOURS + static_cast<int>(Colours), true);
 }
 
-void TMainWindow::SetWaterfallRange(bool Automatic, int32_t Low, int32_t High)
+void TWaterfallView::SetWaterfallRange(bool Automatic, int32_t Low, int32_t High)
 {
-    for (int Id :
-         {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL, TMainMenu::ID_IF_WATERFALL})
+    for (int Id : WaterfallMenuIds)
         for (TWaterfall* Waterfall : GetWaterfalls(Id))
         {
             Waterfall->SetRange(Low, High);
@@ -98,7 +92,28 @@ void TMainWindow::SetWaterfallRange(bool Automatic, int32_t Low, int32_t High)
     m_menu->Check(TMainMenu::ID_WATERFALL_AUTO_RANGE, Automatic);
 }
 
-void TMainWindow::OnViewMenu(wxCommandEvent& Event)
+// Every waterfall looks alike: the DDC1 one answers for all.
+TWaterfallColours TWaterfallView::GetColours() const
+{
+    return m_ddc1->GetColours();
+}
+
+bool TWaterfallView::IsAutoRange() const
+{
+    return m_ddc1->IsAutoRange();
+}
+
+int32_t TWaterfallView::GetManualLow() const
+{
+    return m_ddc1->GetManualLow();
+}
+
+int32_t TWaterfallView::GetManualHigh() const
+{
+    return m_ddc1->GetManualHigh();
+}
+
+void TWaterfallView::OnViewMenu(wxCommandEvent& Event)
 {
     const int Id = Event.GetId();
     switch (Id)
@@ -109,16 +124,14 @@ void TMainWindow::OnViewMenu(wxCommandEvent& Event)
         ShowWaterfalls(Id, Event.IsChecked());
         return;
     case TMainMenu::ID_WATERFALL_AUTO_RANGE:
-        SetWaterfallRange(Event.IsChecked(), m_ddc1Waterfall->GetManualLow(),
-                          m_ddc1Waterfall->GetManualHigh());
+        SetWaterfallRange(Event.IsChecked(), GetManualLow(), GetManualHigh());
         return;
     case TMainMenu::ID_WATERFALL_RANGE:
     {
-        const wxString Current = wxString::Format("%d %d", m_ddc1Waterfall->GetManualLow(),
-                                                  m_ddc1Waterfall->GetManualHigh());
+        const wxString Current = wxString::Format("%d %d", GetManualLow(), GetManualHigh());
         const wxString Text = wxGetTextFromUser(
             "Lowest and highest level in dB, for example -130 -40:", "Waterfall levels", Current,
-            this);
+            m_frame);
         if (Text.empty())
             return; // cancelled
         wxStringTokenizer Words(Text, " \t,");
@@ -131,7 +144,7 @@ void TMainWindow::OnViewMenu(wxCommandEvent& Event)
         {
             wxMessageBox(wxString::Format("Two levels from %ld to %ld dB, the lower first.",
                                           LowestLevel, HighestLevel),
-                         "Waterfall levels", wxOK | wxICON_EXCLAMATION, this);
+                         "Waterfall levels", wxOK | wxICON_EXCLAMATION, m_frame);
             return;
         }
         SetWaterfallRange(false, static_cast<int32_t>(Low), static_cast<int32_t>(High));

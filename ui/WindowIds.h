@@ -1,0 +1,35 @@
+#pragma once
+
+#include <wx/defs.h>
+
+// The ids of the main window's controls and timers, in one place so that the
+// window's parts and its channel panels never hand out the same number twice
+// for things that meet. The channel buttons take consecutive ids from
+// RXButton, one per channel; the mode buttons of a channel panel take
+// consecutive ids from FirstModeButton, one per demodulator mode.
+//
+// The channel panels give their own controls some of the main window's
+// numbers as well: their events end in the panel, which never skips them, so
+// the window does not see them. The menu's ids lie apart (TMainMenu).
+namespace WindowIds
+{
+
+enum : int
+{
+    Power = wxID_HIGHEST, // 5999
+    Attenuator = wxID_HIGHEST + 1,
+    Preamp = wxID_HIGHEST + 2,
+    PreselectorLow = wxID_HIGHEST + 3,
+    PreselectorHigh = wxID_HIGHEST + 4,
+    IFRBW = wxID_HIGHEST + 5,
+    IFSpectrum = wxID_HIGHEST + 6,
+    PowerTimer = wxID_HIGHEST + 7,
+    ConnectionTimer = wxID_HIGHEST + 8,
+    StartTimer = wxID_HIGHEST + 9,
+    DDC1Spectrum = wxID_HIGHEST + 10,
+    DDC1Type = wxID_HIGHEST + 11,
+    DDC1RBW = wxID_HIGHEST + 12,
+    RXButton = wxID_HIGHEST + 100, // 6099
+};
+
+} // namespace WindowIds
