@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -41,25 +42,22 @@ int32_t TDDCDevice::Open(const VesmerDeviceInfo* Info)
         return 0;
     m_ddc1Type = Source->GetDefaultType();
     for (uint32_t Channel = 0; Channel < ChannelCount; ++Channel)
-        m_channels[Channel].Ddc2Frequency = Source->GetStartOffset(Channel);
-    m_if = Source->CreateIF();
+        m_channels[Channel].SetStartOffset(Source->GetStartOffset(Channel));
+    std::unique_ptr<TIFSource> IF = Source->CreateIF();
     m_ddc = std::make_unique<TDDCStream>(this, ChannelCount, std::move(Source));
-    m_ifBlock.assign(TIFSource::BlockSize, 0);
     m_ddc1Frequency = ClampDDC1Frequency(m_ddc1Frequency);
-    if (!m_if || !m_ddc->Configure(m_ddc1Type, m_ddc1Frequency, m_frontEnd))
+    if (!IF || !m_ddc->Configure(m_ddc1Type, m_ddc1Frequency, m_frontEnd))
     {
         m_ddc.reset();
-        m_if.reset();
         return 0;
     }
+    m_if = std::make_unique<TIFStream>(this, std::move(IF), m_frontEnd);
     m_ddc->SetCallback(m_callback.load());
-    m_if->SetFrontEnd(m_frontEnd);
+    m_if->SetCallback(m_callback.load());
     m_open = true;
     for (uint32_t Channel = 0; Channel < ChannelCount; ++Channel)
-    {
-        FitChannel(Channel);
-        PushChannel(Channel);
-    }
+        m_channels[Channel].Attach(&m_ddc->GetProcessor(Channel));
+    SetBands();
     return 1;
 }
 
@@ -75,6 +73,8 @@ int32_t TDDCDevice::SetCallback(IVesmerDeviceCallback* Callback)
     m_callback.store(Callback);
     if (m_ddc)
         m_ddc->SetCallback(Callback);
+    if (m_if)
+        m_if->SetCallback(Callback);
     return 1;
 }
 
@@ -149,13 +149,7 @@ int32_t TDDCDevice::StartIF(uint32_t Period)
     std::lock_guard Guard(m_lock);
     if (!m_open || !m_power || Period == 0 || Period > MaxIFPeriod)
         return 0;
-    m_ifThread.Stop();
-    {
-        std::lock_guard IFGuard(m_ifLock);
-        m_ifFrontEnd = m_frontEnd;
-        m_ifFrontEndChanged = true;
-    }
-    m_ifThread.Start([this] { StepIF(); }, Period, 1000);
+    m_if->Start(Period, m_frontEnd);
     return 1;
 }
 
@@ -164,25 +158,8 @@ int32_t TDDCDevice::StopIF()
     std::lock_guard Guard(m_lock);
     if (!m_open)
         return 0;
-    m_ifThread.Stop();
+    m_if->Stop();
     return 1;
-}
-
-void TDDCDevice::StepIF()
-{
-    {
-        std::unique_lock IFGuard(m_ifLock);
-        if (m_ifFrontEndChanged)
-        {
-            const TFrontEnd FrontEnd = m_ifFrontEnd;
-            m_ifFrontEndChanged = false;
-            IFGuard.unlock();
-            m_if->SetFrontEnd(FrontEnd);
-        }
-    }
-    const uint16_t Peak = m_if->Generate(m_ifBlock.data());
-    if (IVesmerDeviceCallback* Callback = m_callback.load())
-        Callback->IFCallback(this, m_ifBlock.data(), TIFSource::BlockSize, Peak, 0);
 }
 
 int32_t TDDCDevice::GetDDCInfo(uint32_t Type, VesmerDDCInfo* Info)
@@ -213,11 +190,7 @@ int32_t TDDCDevice::SetDDC1(uint32_t Type)
     m_ddc1Frequency = ClampDDC1Frequency(m_ddc1Frequency);
     if (!m_ddc->Configure(m_ddc1Type, m_ddc1Frequency, m_frontEnd))
         return 0;
-    for (uint32_t Channel = 0; Channel < ChannelCount; ++Channel)
-    {
-        FitChannel(Channel);
-        PushChannel(Channel);
-    }
+    SetBands();
     if (Running)
         StartDDCThread();
     return 1;
@@ -252,8 +225,8 @@ int32_t TDDCDevice::StopDDC1()
     // The channels live on the DDC1 stream: they stop with it.
     StopDDCThread();
     m_ddc1Samples = 0;
-    for (TChannel& Channel : m_channels)
-        Channel.Ddc2Samples = Channel.AudioSamples = 0;
+    std::fill(std::begin(m_ddc2Samples), std::end(m_ddc2Samples), 0);
+    std::fill(std::begin(m_audioSamples), std::end(m_audioSamples), 0);
     return 1;
 }
 
@@ -326,12 +299,172 @@ VesmerDDCInfo TDDCDevice::GetInfo(uint32_t Type) const
     return Info;
 }
 
+void TDDCDevice::SetBands()
+{
+    const uint32_t Ddc1Bandwidth = GetInfo(m_ddc1Type).Bandwidth;
+    const uint32_t Ddc2Bandwidth = GetInfo(GetDDC2Type()).Bandwidth;
+    for (TDDCDeviceChannel& Channel : m_channels)
+        Channel.SetBands(Ddc1Bandwidth, Ddc2Bandwidth);
+}
+
+template <typename TOperation>
+int32_t TDDCDevice::OnChannel(uint32_t Channel, TOperation&& Operation)
+{
+    std::lock_guard Guard(m_lock);
+    return IsChannelUsable(Channel) && Operation(m_channels[Channel]) ? 1 : 0;
+}
+
+int32_t TDDCDevice::StartDDC2(uint32_t Channel, uint32_t SamplesPerBuffer)
+{
+    std::lock_guard Guard(m_lock);
+    if (!IsChannelUsable(Channel) || !m_power || SamplesPerBuffer == 0 ||
+        SamplesPerBuffer > TDDCStream::MaxDDC2Block)
+        return 0;
+    m_ddc2Samples[Channel] = SamplesPerBuffer;
+    if (m_ddcThread.IsRunning())
+        m_ddc->RequestDDC2(Channel, SamplesPerBuffer);
+    else if (!StartDDCThread())
+        return 0;
+    return 1;
+}
+
+int32_t TDDCDevice::StartAudio(uint32_t Channel, uint32_t SamplesPerBuffer)
+{
+    std::lock_guard Guard(m_lock);
+    if (!IsChannelUsable(Channel) || !m_power || SamplesPerBuffer == 0 ||
+        SamplesPerBuffer > TDDCStream::MaxAudioBlock)
+        return 0;
+    m_audioSamples[Channel] = SamplesPerBuffer;
+    if (m_ddcThread.IsRunning())
+        m_ddc->RequestAudio(Channel, SamplesPerBuffer);
+    else if (!StartDDCThread())
+        return 0;
+    return 1;
+}
+
+int32_t TDDCDevice::SetFrequency(uint32_t Channel, int32_t Frequency)
+{
+    std::lock_guard Guard(m_lock);
+    if (!IsChannelUsable(Channel))
+        return 0;
+    const TPlacement Next = m_channels[Channel].Plan(Frequency, m_ddc1Frequency);
+    if (Next.Ddc1Frequency != m_ddc1Frequency)
+        SetDDC1FrequencyLocked(Next.Ddc1Frequency);
+    m_channels[Channel].Place(Next);
+    return 1;
+}
+
+// The channel's own operations, handed to it under the lock.
+
+int32_t TDDCDevice::SetDDC2Frequency(uint32_t Channel, int32_t Frequency)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C) { return C.SetDDC2Frequency(Frequency); });
+}
+
+int32_t TDDCDevice::GetDDC2Frequency(uint32_t Channel, int32_t* Frequency)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C) { return C.GetDDC2Frequency(Frequency); });
+}
+
+int32_t TDDCDevice::GetSignalLevel(uint32_t Channel, float* Peak, float* RMS)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C) { return C.GetSignalLevel(Peak, RMS); });
+}
+
+int32_t TDDCDevice::SetAGCEnabled(uint32_t Channel, int32_t Enabled)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C) { return C.SetAGCEnabled(Enabled); });
+}
+
+int32_t TDDCDevice::SetAGCParams(uint32_t Channel, double AttackTime, double DecayTime,
+                                 double ReferenceLevel)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C)
+                     { return C.SetAGCParams(AttackTime, DecayTime, ReferenceLevel); });
+}
+
+int32_t TDDCDevice::SetGain(uint32_t Channel, double Gain)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C) { return C.SetGain(Gain); });
+}
+
+int32_t TDDCDevice::GetCurrentGain(uint32_t Channel, double* Gain)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C) { return C.GetCurrentGain(Gain); });
+}
+
+int32_t TDDCDevice::SetDemodulatorMode(uint32_t Channel, uint32_t Mode)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C) { return C.SetDemodulatorMode(Mode); });
+}
+
+int32_t TDDCDevice::SetDemodulatorFrequency(uint32_t Channel, int32_t Frequency)
+{
+    return OnChannel(Channel,
+                     [&](TDDCDeviceChannel& C) { return C.SetDemodulatorFrequency(Frequency); });
+}
+
+int32_t TDDCDevice::GetDemodulatorFrequency(uint32_t Channel, int32_t* Frequency)
+{
+    return OnChannel(Channel,
+                     [&](TDDCDeviceChannel& C) { return C.GetDemodulatorFrequency(Frequency); });
+}
+
+int32_t TDDCDevice::SetDemodulatorFilterBandwidth(uint32_t Channel, uint32_t Bandwidth)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C)
+                     { return C.SetDemodulatorFilterBandwidth(Bandwidth); });
+}
+
+int32_t TDDCDevice::GetDemodulatorFilterBandwidth(uint32_t Channel, uint32_t* Bandwidth)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C)
+                     { return C.GetDemodulatorFilterBandwidth(Bandwidth); });
+}
+
+int32_t TDDCDevice::SetDemodulatorParam(uint32_t Channel, uint32_t Code, const void* Value,
+                                        uint32_t Size)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C)
+                     { return C.SetDemodulatorParam(Code, Value, Size); });
+}
+
+int32_t TDDCDevice::GetDemodulatorParam(uint32_t Channel, uint32_t Code, void* Value, uint32_t Size)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C)
+                     { return C.GetDemodulatorParam(Code, Value, Size); });
+}
+
+int32_t TDDCDevice::GetDemodulatorState(uint32_t Channel, uint32_t Code, void* Value, uint32_t Size)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C)
+                     { return C.GetDemodulatorState(Code, Value, Size); });
+}
+
+int32_t TDDCDevice::SetAudioFilterEnabled(uint32_t Channel, int32_t Enabled)
+{
+    return OnChannel(Channel,
+                     [&](TDDCDeviceChannel& C) { return C.SetAudioFilterEnabled(Enabled); });
+}
+
+int32_t TDDCDevice::SetAudioFilterParams(uint32_t Channel, uint32_t Low, uint32_t High,
+                                         double Deemphasis)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C)
+                     { return C.SetAudioFilterParams(Low, High, Deemphasis); });
+}
+
+int32_t TDDCDevice::GetAudioFilterParams(uint32_t Channel, uint32_t* Low, uint32_t* High,
+                                         double* Deemphasis)
+{
+    return OnChannel(Channel, [&](TDDCDeviceChannel& C)
+                     { return C.GetAudioFilterParams(Low, High, Deemphasis); });
+}
+
 void TDDCDevice::RetuneStreams()
 {
     m_ddc->RequestTuning(m_ddc1Frequency, m_frontEnd);
-    std::lock_guard IFGuard(m_ifLock);
-    m_ifFrontEnd = m_frontEnd;
-    m_ifFrontEndChanged = true;
+    m_if->SetFrontEnd(m_frontEnd);
 }
 
 bool TDDCDevice::StartDDCThread()
@@ -341,10 +474,10 @@ bool TDDCDevice::StartDDCThread()
     m_ddc->RequestTuning(m_ddc1Frequency, m_frontEnd);
     for (uint32_t Channel = 0; Channel < ChannelCount; ++Channel)
     {
-        if (m_channels[Channel].Ddc2Samples)
-            m_ddc->RequestDDC2(Channel, m_channels[Channel].Ddc2Samples);
-        if (m_channels[Channel].AudioSamples)
-            m_ddc->RequestAudio(Channel, m_channels[Channel].AudioSamples);
+        if (m_ddc2Samples[Channel])
+            m_ddc->RequestDDC2(Channel, m_ddc2Samples[Channel]);
+        if (m_audioSamples[Channel])
+            m_ddc->RequestAudio(Channel, m_audioSamples[Channel]);
     }
     if (m_ddc->GetSource().IsDevicePaced())
         m_ddcThread.StartUnpaced([this] { m_ddc->Step(); });
@@ -368,8 +501,9 @@ void TDDCDevice::StopStreams()
 {
     if (m_ddc)
         StopDDCThread();
-    m_ifThread.Stop();
+    if (m_if)
+        m_if->Stop();
     m_ddc1Samples = 0;
-    for (TChannel& Channel : m_channels)
-        Channel.Ddc2Samples = Channel.AudioSamples = 0;
+    std::fill(std::begin(m_ddc2Samples), std::end(m_ddc2Samples), 0);
+    std::fill(std::begin(m_audioSamples), std::end(m_audioSamples), 0);
 }

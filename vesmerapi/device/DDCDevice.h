@@ -1,6 +1,7 @@
 // A receiver behind the device interface: the DDC1 source that its record names
 // (SourceFactory::Open: the demo's simulated band, a radio, ...), the IF stream that goes with
-// it, the front end and DDC settings, three channels with real demodulators.
+// it, the front end and DDC settings, three channels with real demodulators (each a
+// TDDCDeviceChannel, which keeps its settings).
 //
 // Threads: the operations are meant for one controlling thread (they are serialised by
 // a lock all the same). Streams run on two threads of the device's own, one for the IF
@@ -13,14 +14,14 @@
 #pragma once
 
 #include "contract/VesmerAPI.h"
+#include "vesmerapi/device/DDCDeviceChannel.h"
 #include "vesmerapi/engine/FrontEnd.h"
-#include "vesmerapi/engine/IFSource.h"
+#include "vesmerapi/engine/IFStream.h"
 #include "vesmerapi/engine/StreamThread.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 class TDDCStream;
 
@@ -142,38 +143,19 @@ public:
 private:
     ~TDDCDevice(); // through Release
 
-    struct TChannel
-    {
-        int32_t Ddc2Frequency = 0;
-        int32_t DemodulatorFrequency = 0;
-        uint32_t Bandwidth = 8000;
-        uint32_t Mode = VESMER_MODE_AM;
-        int32_t AMSSideband = VESMER_SIDEBAND_BOTH;
-        int32_t DSBSideband = VESMER_SIDEBAND_BOTH;
-        int32_t ISBSideband = VESMER_SIDEBAND_BOTH;
-        int32_t CWTone = 800;
-        bool AGCEnabled = true;
-        double AttackTime = 0.025, DecayTime = 4.0, ReferenceLevel = -15.0;
-        double Gain = 0.0;
-        bool AudioFilterEnabled = false;
-        uint32_t AudioLow = 300, AudioHigh = 3000;
-        double Deemphasis = 0.0;
-        uint32_t Ddc2Samples = 0;  // running DDC2 stream's block size, 0 = stopped
-        uint32_t AudioSamples = 0; // running audio stream's block size, 0 = stopped
-    };
-
     bool IsChannelUsable(uint32_t Channel) const { return m_open && Channel < ChannelCount; }
     uint32_t GetDDC2Type() const;
     VesmerDDCInfo GetInfo(uint32_t Type) const;
-    void PushChannel(uint32_t Channel); // every setting of the channel to its processor
-    void FitChannel(uint32_t Channel);  // brings the channel's settings into range
+    // Runs Operation on a channel under the lock: 1 when the channel is usable and the
+    // operation succeeds.
+    template <typename TOperation> int32_t OnChannel(uint32_t Channel, TOperation&& Operation);
+    void SetBands(); // the bands of the current type to every channel
     int32_t ClampDDC1Frequency(int32_t Frequency) const;
     void SetDDC1FrequencyLocked(int32_t Frequency);
     void RetuneStreams();
     bool StartDDCThread();
     void StopDDCThread();
     void StopStreams();
-    void StepIF();
 
     std::mutex m_lock; // serialises the operations; never taken by a streaming thread
     bool m_open = false;
@@ -181,16 +163,14 @@ private:
     TFrontEnd m_frontEnd;
     uint32_t m_ddc1Type = 0;
     int32_t m_ddc1Frequency = 15000000;
-    TChannel m_channels[ChannelCount];
+    TDDCDeviceChannel m_channels[ChannelCount];
     uint32_t m_ddc1Samples = 0; // running DDC1 stream's block size, 0 = stopped
+    // Each channel's running DDC2 and audio streams' block sizes, 0 = stopped.
+    uint32_t m_ddc2Samples[ChannelCount] = {};
+    uint32_t m_audioSamples[ChannelCount] = {};
 
     std::atomic<IVesmerDeviceCallback*> m_callback{nullptr};
     std::unique_ptr<TDDCStream> m_ddc;
-    std::unique_ptr<TIFSource> m_if;
-    std::vector<int16_t> m_ifBlock;
-    std::mutex m_ifLock; // guards the two below, taken briefly by the IF thread
-    TFrontEnd m_ifFrontEnd;
-    bool m_ifFrontEndChanged = false;
+    std::unique_ptr<TIFStream> m_if;
     TStreamThread m_ddcThread;
-    TStreamThread m_ifThread;
 };

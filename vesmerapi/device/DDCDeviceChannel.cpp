@@ -1,7 +1,6 @@
-// The demo receiver's per-channel operations.
-#include "vesmerapi/device/DDCDevice.h"
-#include "vesmerapi/engine/DDCStream.h"
-#include "vesmerapi/engine/Tuning.h"
+#include "vesmerapi/device/DDCDeviceChannel.h"
+
+#include "vesmerapi/channel/chain/ChannelProcessor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,24 +32,29 @@ constexpr int32_t MaxCWTone = 20000;
 
 } // namespace
 
-void TDDCDevice::FitChannel(uint32_t Channel)
+void TDDCDeviceChannel::SetBands(uint32_t Ddc1Bandwidth, uint32_t Ddc2Bandwidth)
 {
-    TChannel& Settings = m_channels[Channel];
-    const uint32_t Ddc1Bandwidth = GetInfo(m_ddc1Type).Bandwidth;
-    const uint32_t Ddc2Bandwidth = GetInfo(GetDDC2Type()).Bandwidth;
-    const int32_t Half = static_cast<int32_t>(
-        Ddc1Bandwidth > Ddc2Bandwidth ? (Ddc1Bandwidth - Ddc2Bandwidth) / 2 : 0);
-    Settings.Ddc2Frequency = std::clamp(Settings.Ddc2Frequency, -Half, Half);
-    Settings.Bandwidth = std::clamp<uint32_t>(Settings.Bandwidth, 1, Ddc2Bandwidth);
-    int32_t Min = 0, Max = 0;
-    Tuning::GetOffsetRange(Settings.Mode, Ddc2Bandwidth, Settings.Bandwidth, &Min, &Max);
-    Settings.DemodulatorFrequency = std::clamp(Settings.DemodulatorFrequency, Min, Max);
+    m_ddc1Bandwidth = Ddc1Bandwidth;
+    m_ddc2Bandwidth = Ddc2Bandwidth;
+    Fit();
+    Push();
 }
 
-void TDDCDevice::PushChannel(uint32_t Channel)
+void TDDCDeviceChannel::Fit()
 {
-    const TChannel& Settings = m_channels[Channel];
-    TChannelProcessor& Processor = m_ddc->GetProcessor(Channel);
+    const int32_t Half = static_cast<int32_t>(
+        m_ddc1Bandwidth > m_ddc2Bandwidth ? (m_ddc1Bandwidth - m_ddc2Bandwidth) / 2 : 0);
+    m_settings.Ddc2Frequency = std::clamp(m_settings.Ddc2Frequency, -Half, Half);
+    m_settings.Bandwidth = std::clamp<uint32_t>(m_settings.Bandwidth, 1, m_ddc2Bandwidth);
+    int32_t Min = 0, Max = 0;
+    Tuning::GetOffsetRange(m_settings.Mode, m_ddc2Bandwidth, m_settings.Bandwidth, &Min, &Max);
+    m_settings.DemodulatorFrequency = std::clamp(m_settings.DemodulatorFrequency, Min, Max);
+}
+
+void TDDCDeviceChannel::Push()
+{
+    const TSettings& Settings = m_settings;
+    TChannelProcessor& Processor = *m_processor;
     Processor.SetDDC2Frequency(Settings.Ddc2Frequency);
     Processor.SetDemodulatorMode(Settings.Mode);
     Processor.SetDemodulatorFrequency(Settings.DemodulatorFrequency);
@@ -66,236 +70,180 @@ void TDDCDevice::PushChannel(uint32_t Channel)
     Processor.SetAudioFilterParams(Settings.AudioLow, Settings.AudioHigh, Settings.Deemphasis);
 }
 
-int32_t TDDCDevice::StartDDC2(uint32_t Channel, uint32_t SamplesPerBuffer)
+bool TDDCDeviceChannel::SetDDC2Frequency(int32_t Frequency)
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || !m_power || SamplesPerBuffer == 0 ||
-        SamplesPerBuffer > TDDCStream::MaxDDC2Block)
-        return 0;
-    m_channels[Channel].Ddc2Samples = SamplesPerBuffer;
-    if (m_ddcThread.IsRunning())
-        m_ddc->RequestDDC2(Channel, SamplesPerBuffer);
-    else if (!StartDDCThread())
-        return 0;
-    return 1;
+    m_settings.Ddc2Frequency = Frequency;
+    Fit();
+    m_processor->SetDDC2Frequency(m_settings.Ddc2Frequency);
+    return true;
 }
 
-int32_t TDDCDevice::StartAudio(uint32_t Channel, uint32_t SamplesPerBuffer)
+bool TDDCDeviceChannel::GetDDC2Frequency(int32_t* Frequency) const
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || !m_power || SamplesPerBuffer == 0 ||
-        SamplesPerBuffer > TDDCStream::MaxAudioBlock)
-        return 0;
-    m_channels[Channel].AudioSamples = SamplesPerBuffer;
-    if (m_ddcThread.IsRunning())
-        m_ddc->RequestAudio(Channel, SamplesPerBuffer);
-    else if (!StartDDCThread())
-        return 0;
-    return 1;
+    if (Frequency == nullptr)
+        return false;
+    *Frequency = m_settings.Ddc2Frequency;
+    return true;
 }
 
-int32_t TDDCDevice::SetDDC2Frequency(uint32_t Channel, int32_t Frequency)
+bool TDDCDeviceChannel::GetSignalLevel(float* Peak, float* RMS) const
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel))
-        return 0;
-    m_channels[Channel].Ddc2Frequency = Frequency;
-    FitChannel(Channel);
-    m_ddc->GetProcessor(Channel).SetDDC2Frequency(m_channels[Channel].Ddc2Frequency);
-    return 1;
-}
-
-int32_t TDDCDevice::GetDDC2Frequency(uint32_t Channel, int32_t* Frequency)
-{
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || Frequency == nullptr)
-        return 0;
-    *Frequency = m_channels[Channel].Ddc2Frequency;
-    return 1;
-}
-
-int32_t TDDCDevice::GetSignalLevel(uint32_t Channel, float* Peak, float* RMS)
-{
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || RMS == nullptr)
-        return 0;
-    *RMS = m_ddc->GetProcessor(Channel).GetSignalLevel();
+    if (RMS == nullptr)
+        return false;
+    *RMS = m_processor->GetSignalLevel();
     if (Peak != nullptr)
         *Peak = *RMS * std::sqrt(2.0f); // the peak of a sine of that RMS
-    return 1;
+    return true;
 }
 
-int32_t TDDCDevice::SetAGCEnabled(uint32_t Channel, int32_t Enabled)
+bool TDDCDeviceChannel::SetAGCEnabled(int32_t Enabled)
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel))
-        return 0;
-    m_channels[Channel].AGCEnabled = Enabled != 0;
-    m_ddc->GetProcessor(Channel).SetAGCEnabled(Enabled != 0);
-    return 1;
+    m_settings.AGCEnabled = Enabled != 0;
+    m_processor->SetAGCEnabled(Enabled != 0);
+    return true;
 }
 
-int32_t TDDCDevice::SetAGCParams(uint32_t Channel, double AttackTime, double DecayTime,
-                                 double ReferenceLevel)
+bool TDDCDeviceChannel::SetAGCParams(double AttackTime, double DecayTime, double ReferenceLevel)
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || !std::isfinite(AttackTime) || !std::isfinite(DecayTime) ||
-        !std::isfinite(ReferenceLevel) || AttackTime <= 0.0 || DecayTime <= 0.0)
-        return 0;
-    TChannel& Settings = m_channels[Channel];
-    Settings.AttackTime = AttackTime;
-    Settings.DecayTime = DecayTime;
-    Settings.ReferenceLevel = ReferenceLevel;
-    m_ddc->GetProcessor(Channel).SetAGCParams(AttackTime, DecayTime, ReferenceLevel);
-    return 1;
+    if (!std::isfinite(AttackTime) || !std::isfinite(DecayTime) || !std::isfinite(ReferenceLevel) ||
+        AttackTime <= 0.0 || DecayTime <= 0.0)
+        return false;
+    m_settings.AttackTime = AttackTime;
+    m_settings.DecayTime = DecayTime;
+    m_settings.ReferenceLevel = ReferenceLevel;
+    m_processor->SetAGCParams(AttackTime, DecayTime, ReferenceLevel);
+    return true;
 }
 
-int32_t TDDCDevice::SetGain(uint32_t Channel, double Gain)
+bool TDDCDeviceChannel::SetGain(double Gain)
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || !std::isfinite(Gain))
-        return 0;
-    m_channels[Channel].Gain = Gain;
-    m_ddc->GetProcessor(Channel).SetGain(Gain);
-    return 1;
+    if (!std::isfinite(Gain))
+        return false;
+    m_settings.Gain = Gain;
+    m_processor->SetGain(Gain);
+    return true;
 }
 
-int32_t TDDCDevice::GetCurrentGain(uint32_t Channel, double* Gain)
+bool TDDCDeviceChannel::GetCurrentGain(double* Gain) const
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || Gain == nullptr)
-        return 0;
-    *Gain = m_ddc->GetProcessor(Channel).GetCurrentGain();
-    return 1;
+    if (Gain == nullptr)
+        return false;
+    *Gain = m_processor->GetCurrentGain();
+    return true;
 }
 
-int32_t TDDCDevice::SetDemodulatorMode(uint32_t Channel, uint32_t Mode)
+bool TDDCDeviceChannel::SetDemodulatorMode(uint32_t Mode)
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || !IsMode(Mode))
-        return 0;
-    m_channels[Channel].Mode = Mode;
-    FitChannel(Channel);
-    PushChannel(Channel);
-    return 1;
+    if (!IsMode(Mode))
+        return false;
+    m_settings.Mode = Mode;
+    Fit();
+    Push();
+    return true;
 }
 
-int32_t TDDCDevice::SetDemodulatorFrequency(uint32_t Channel, int32_t Frequency)
+bool TDDCDeviceChannel::SetDemodulatorFrequency(int32_t Frequency)
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel))
-        return 0;
-    m_channels[Channel].DemodulatorFrequency = Frequency;
-    FitChannel(Channel);
-    m_ddc->GetProcessor(Channel).SetDemodulatorFrequency(m_channels[Channel].DemodulatorFrequency);
-    return 1;
+    m_settings.DemodulatorFrequency = Frequency;
+    Fit();
+    m_processor->SetDemodulatorFrequency(m_settings.DemodulatorFrequency);
+    return true;
 }
 
-int32_t TDDCDevice::GetDemodulatorFrequency(uint32_t Channel, int32_t* Frequency)
+bool TDDCDeviceChannel::GetDemodulatorFrequency(int32_t* Frequency) const
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || Frequency == nullptr)
-        return 0;
-    *Frequency = m_channels[Channel].DemodulatorFrequency;
-    return 1;
+    if (Frequency == nullptr)
+        return false;
+    *Frequency = m_settings.DemodulatorFrequency;
+    return true;
 }
 
-int32_t TDDCDevice::SetDemodulatorFilterBandwidth(uint32_t Channel, uint32_t Bandwidth)
+bool TDDCDeviceChannel::SetDemodulatorFilterBandwidth(uint32_t Bandwidth)
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel))
-        return 0;
     // A wider passband may push the offset back inside the DDC2 band.
-    m_channels[Channel].Bandwidth = Bandwidth;
-    FitChannel(Channel);
-    PushChannel(Channel);
-    return 1;
+    m_settings.Bandwidth = Bandwidth;
+    Fit();
+    Push();
+    return true;
 }
 
-int32_t TDDCDevice::GetDemodulatorFilterBandwidth(uint32_t Channel, uint32_t* Bandwidth)
+bool TDDCDeviceChannel::GetDemodulatorFilterBandwidth(uint32_t* Bandwidth) const
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || Bandwidth == nullptr)
-        return 0;
-    *Bandwidth = m_channels[Channel].Bandwidth;
-    return 1;
+    if (Bandwidth == nullptr)
+        return false;
+    *Bandwidth = m_settings.Bandwidth;
+    return true;
 }
 
-int32_t TDDCDevice::SetDemodulatorParam(uint32_t Channel, uint32_t Code, const void* Value,
-                                        uint32_t Size)
+bool TDDCDeviceChannel::SetDemodulatorParam(uint32_t Code, const void* Value, uint32_t Size)
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || Value == nullptr || Size != sizeof(int32_t))
-        return 0;
+    if (Value == nullptr || Size != sizeof(int32_t))
+        return false;
     int32_t Number = 0;
     std::memcpy(&Number, Value, sizeof(Number));
-    TChannel& Settings = m_channels[Channel];
     switch (Code)
     {
     case VESMER_PARAM_AMS_SIDEBAND:
     case VESMER_PARAM_DSB_SIDEBAND:
     case VESMER_PARAM_ISB_SIDEBAND:
         if (Number < VESMER_SIDEBAND_LOWER || Number > VESMER_SIDEBAND_BOTH)
-            return 0;
-        (Code == VESMER_PARAM_AMS_SIDEBAND   ? Settings.AMSSideband
-         : Code == VESMER_PARAM_DSB_SIDEBAND ? Settings.DSBSideband
-                                             : Settings.ISBSideband) = Number;
+            return false;
+        (Code == VESMER_PARAM_AMS_SIDEBAND   ? m_settings.AMSSideband
+         : Code == VESMER_PARAM_DSB_SIDEBAND ? m_settings.DSBSideband
+                                             : m_settings.ISBSideband) = Number;
         break;
     case VESMER_PARAM_CW_TONE:
         Number = std::clamp(Number, MinCWTone, MaxCWTone);
-        Settings.CWTone = Number;
+        m_settings.CWTone = Number;
         break;
     default:
-        return 0;
+        return false;
     }
-    m_ddc->GetProcessor(Channel).SetDemodulatorParam(Code, Number);
-    return 1;
+    m_processor->SetDemodulatorParam(Code, Number);
+    return true;
 }
 
-int32_t TDDCDevice::GetDemodulatorParam(uint32_t Channel, uint32_t Code, void* Value, uint32_t Size)
+bool TDDCDeviceChannel::GetDemodulatorParam(uint32_t Code, void* Value, uint32_t Size) const
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || Value == nullptr || Size != sizeof(int32_t))
-        return 0;
-    const TChannel& Settings = m_channels[Channel];
+    if (Value == nullptr || Size != sizeof(int32_t))
+        return false;
     int32_t Number = 0;
     switch (Code)
     {
     case VESMER_PARAM_AMS_SIDEBAND:
-        Number = Settings.AMSSideband;
+        Number = m_settings.AMSSideband;
         break;
     case VESMER_PARAM_DSB_SIDEBAND:
-        Number = Settings.DSBSideband;
+        Number = m_settings.DSBSideband;
         break;
     case VESMER_PARAM_ISB_SIDEBAND:
-        Number = Settings.ISBSideband;
+        Number = m_settings.ISBSideband;
         break;
     case VESMER_PARAM_CW_TONE:
-        Number = Settings.CWTone;
+        Number = m_settings.CWTone;
         break;
     default:
-        return 0;
+        return false;
     }
     std::memcpy(Value, &Number, sizeof(Number));
-    return 1;
+    return true;
 }
 
-int32_t TDDCDevice::GetDemodulatorState(uint32_t Channel, uint32_t Code, void* Value, uint32_t Size)
+bool TDDCDeviceChannel::GetDemodulatorState(uint32_t Code, void* Value, uint32_t Size) const
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || Value == nullptr)
-        return 0;
-    const TChannelProcessor& Processor = m_ddc->GetProcessor(Channel);
+    if (Value == nullptr)
+        return false;
+    const TChannelProcessor& Processor = *m_processor;
     if (Code == VESMER_STATE_AM_DEPTH)
     {
         if (Size != sizeof(double))
-            return 0;
+            return false;
         const double Depth = Processor.GetAMDepth();
         std::memcpy(Value, &Depth, sizeof(Depth));
-        return 1;
+        return true;
     }
     if (Size != sizeof(int32_t))
-        return 0;
+        return false;
     int32_t Number = 0;
     switch (Code)
     {
@@ -312,67 +260,55 @@ int32_t TDDCDevice::GetDemodulatorState(uint32_t Channel, uint32_t Code, void* V
         Number = Processor.GetFMDeviation();
         break;
     default:
-        return 0;
+        return false;
     }
     std::memcpy(Value, &Number, sizeof(Number));
-    return 1;
+    return true;
 }
 
-int32_t TDDCDevice::SetAudioFilterEnabled(uint32_t Channel, int32_t Enabled)
+bool TDDCDeviceChannel::SetAudioFilterEnabled(int32_t Enabled)
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel))
-        return 0;
-    m_channels[Channel].AudioFilterEnabled = Enabled != 0;
-    m_ddc->GetProcessor(Channel).SetAudioFilterEnabled(Enabled != 0);
-    return 1;
+    m_settings.AudioFilterEnabled = Enabled != 0;
+    m_processor->SetAudioFilterEnabled(Enabled != 0);
+    return true;
 }
 
-int32_t TDDCDevice::SetAudioFilterParams(uint32_t Channel, uint32_t Low, uint32_t High,
-                                         double Deemphasis)
+bool TDDCDeviceChannel::SetAudioFilterParams(uint32_t Low, uint32_t High, double Deemphasis)
 {
-    std::lock_guard Guard(m_lock);
     // A band upside down or reaching beyond the audio band is refused, as the library
     // refuses other settings it cannot apply as given.
-    if (!IsChannelUsable(Channel) || !std::isfinite(Deemphasis) || Low > High ||
-        High > TChannelProcessor::MaxAudioFrequency)
-        return 0;
-    TChannel& Settings = m_channels[Channel];
-    Settings.AudioLow = Low;
-    Settings.AudioHigh = High;
-    Settings.Deemphasis = Deemphasis;
-    m_ddc->GetProcessor(Channel).SetAudioFilterParams(Low, High, Deemphasis);
-    return 1;
+    if (!std::isfinite(Deemphasis) || Low > High || High > TChannelProcessor::MaxAudioFrequency)
+        return false;
+    m_settings.AudioLow = Low;
+    m_settings.AudioHigh = High;
+    m_settings.Deemphasis = Deemphasis;
+    m_processor->SetAudioFilterParams(Low, High, Deemphasis);
+    return true;
 }
 
-int32_t TDDCDevice::GetAudioFilterParams(uint32_t Channel, uint32_t* Low, uint32_t* High,
-                                         double* Deemphasis)
+bool TDDCDeviceChannel::GetAudioFilterParams(uint32_t* Low, uint32_t* High,
+                                             double* Deemphasis) const
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel) || Low == nullptr || High == nullptr || Deemphasis == nullptr)
-        return 0;
-    *Low = m_channels[Channel].AudioLow;
-    *High = m_channels[Channel].AudioHigh;
-    *Deemphasis = m_channels[Channel].Deemphasis;
-    return 1;
+    if (Low == nullptr || High == nullptr || Deemphasis == nullptr)
+        return false;
+    *Low = m_settings.AudioLow;
+    *High = m_settings.AudioHigh;
+    *Deemphasis = m_settings.Deemphasis;
+    return true;
 }
 
-int32_t TDDCDevice::SetFrequency(uint32_t Channel, int32_t Frequency)
+TPlacement TDDCDeviceChannel::Plan(int32_t Frequency, int32_t Ddc1Frequency) const
 {
-    std::lock_guard Guard(m_lock);
-    if (!IsChannelUsable(Channel))
-        return 0;
-    TChannel& Settings = m_channels[Channel];
-    const TPlacement Current{m_ddc1Frequency, Settings.Ddc2Frequency,
-                             Settings.DemodulatorFrequency};
-    const TPlacement Next =
-        Tuning::Place(Frequency, Current, GetInfo(m_ddc1Type).Bandwidth,
-                      GetInfo(GetDDC2Type()).Bandwidth, Settings.Mode, Settings.Bandwidth);
-    if (Next.Ddc1Frequency != m_ddc1Frequency)
-        SetDDC1FrequencyLocked(Next.Ddc1Frequency);
-    Settings.Ddc2Frequency = Next.Ddc2Frequency;
-    Settings.DemodulatorFrequency = Next.DemodulatorFrequency;
-    FitChannel(Channel);
-    PushChannel(Channel);
-    return 1;
+    const TPlacement Current{Ddc1Frequency, m_settings.Ddc2Frequency,
+                             m_settings.DemodulatorFrequency};
+    return Tuning::Place(Frequency, Current, m_ddc1Bandwidth, m_ddc2Bandwidth, m_settings.Mode,
+                         m_settings.Bandwidth);
+}
+
+void TDDCDeviceChannel::Place(const TPlacement& Placement)
+{
+    m_settings.Ddc2Frequency = Placement.Ddc2Frequency;
+    m_settings.DemodulatorFrequency = Placement.DemodulatorFrequency;
+    Fit();
+    Push();
 }
