@@ -4,28 +4,33 @@
 
 #include <wx/panel.h>
 
-const wxEventType EVT_NUMERIC_EDIT_CHANGED = wxNewEventType();
+wxDEFINE_EVENT(EVT_NUMERIC_EDIT_CHANGED, wxNotifyEvent);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(TNumericEdit, wxTextCtrl)
-    EVT_SET_FOCUS(TNumericEdit::OnSetFocus)
-    EVT_KILL_FOCUS(TNumericEdit::OnKillFocus)
-    EVT_IDLE(TNumericEdit::OnIdle)
-    EVT_KEY_DOWN(TNumericEdit::OnKeyDown)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    TNumericEdit::TNumericEdit(wxWindow* Parent, wxWindowID Id, int64_t Value, int64_t Min,
-                               int64_t Max, const wxPoint& Position, const wxSize& Size)
+TNumericEdit::TNumericEdit(wxWindow* Parent, wxWindowID Id, int64_t Value, int64_t Min, int64_t Max,
+                           const wxPoint& Position, const wxSize& Size)
     : wxTextCtrl(Parent, Id, wxEmptyString, Position, Size, wxTE_RIGHT | wxTE_PROCESS_ENTER,
                  wxDefaultValidator, "text"),
       m_min(Min), m_max(Max), m_value(Value), m_editing(false), m_selectAllPending(false)
 {
     // The main window sends idle events only to the windows that ask for them.
     SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+    // Bound here, before anyone else can bind to the edit: handlers bound
+    // later (the tuning keys) run first and may leave the key to these.
+    Bind(wxEVT_SET_FOCUS, &TNumericEdit::OnSetFocus, this);
+    Bind(wxEVT_KILL_FOCUS, &TNumericEdit::OnKillFocus, this);
+    Bind(wxEVT_IDLE, &TNumericEdit::OnIdle, this);
+    Bind(wxEVT_KEY_DOWN, &TNumericEdit::OnKeyDown, this);
 }
 
-TNumericEdit::~TNumericEdit() = default;
+TNumericEdit::~TNumericEdit()
+{
+    // The base classes' destructors may still see focus events; by then
+    // there is no edit left to take the text.
+    Unbind(wxEVT_SET_FOCUS, &TNumericEdit::OnSetFocus, this);
+    Unbind(wxEVT_KILL_FOCUS, &TNumericEdit::OnKillFocus, this);
+    Unbind(wxEVT_IDLE, &TNumericEdit::OnIdle, this);
+    Unbind(wxEVT_KEY_DOWN, &TNumericEdit::OnKeyDown, this);
+}
 
 void TNumericEdit::SetNumericValue(int64_t Value)
 {

@@ -3,14 +3,9 @@
 #include <cstdint>
 #include <wx/textctrl.h>
 
-// Sent (as a wxNotifyEvent, id = the control's id) whenever the value of a
-// numeric edit changes, whoever changed it.
-extern const wxEventType EVT_NUMERIC_EDIT_CHANGED;
-
-// Event-table entry: EVT_NUMERIC_EDIT_CHANGED(id, TMyPanel::OnNumericEdit)
-// with a handler taking wxNotifyEvent&.
-#define EVT_NUMERIC_EDIT_CHANGED(Id, Func)                                                         \
-    wx__DECLARE_EVT1(EVT_NUMERIC_EDIT_CHANGED, Id, wxNotifyEventHandler(Func))
+// Sent (id = the control's id) whenever the value of a numeric edit changes,
+// whoever changed it; it travels up to the parent like a command event.
+wxDECLARE_EVENT(EVT_NUMERIC_EDIT_CHANGED, wxNotifyEvent);
 
 // A single-line text control that holds a signed 64-bit value within
 // [min, max]. The text is read only on Enter or when the focus leaves, Escape
@@ -53,6 +48,4 @@ private:
     int64_t m_value;
     bool m_editing;
     bool m_selectAllPending;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -1,26 +1,23 @@
 #pragma once
 
-#include "audio/AudioPlayer.h"
 #include "receiver/ChangeCode.h"
-#include "receiver/StreamRates.h"
 
 #include <cstdint>
+#include <memory>
 #include <wx/panel.h>
-#include <wx/timer.h>
 
+class TAudioControls;
+class TAudioFilterControls;
+class TAudioSpectrumColumn;
+class TDDC2SpectrumColumn;
+class TDemodulatorControls;
+class TFrequencyEdit;
+class TMeasurements;
 class TReceiver;
 class TSpectrum;
+class TSquelchControls;
 class TWaterfall;
-class TSpectrumTuneEvent;
-class TFrequencyEdit;
-class TIntEdit;
-class TFloatEdit;
-class wxBoxSizer;
-class wxComboBox;
-class wxScrollEvent;
-class wxSlider;
-class wxStaticBox;
-class wxStaticText;
+class wxTimer;
 class wxToggleButton;
 
 // The view of one DDC2 channel: a strip of absolutely placed controls at the
@@ -30,6 +27,10 @@ class wxToggleButton;
 // one TReceiver setter, and the main window hands each change code back to
 // UpdateChannelSetting, which reloads the controls from TReceiver. Only the
 // squelch lives here; the measurement timer evaluates it.
+//
+// The panel places its parts, wires them to one another and hands each its
+// share of the change codes; the parts make their controls on the panel, so
+// that the strip's tab order runs across them.
 //
 // Everything runs on the GUI thread except SetDDC2Spectrum, SetAudioSpectrum
 // and PlayAudio, which the receiver library's threads call and which touch no
@@ -50,9 +51,6 @@ public:
     void UpdateDDC2Span();
     void UpdateDDC2RBWList();
 
-    // The measurement timer.
-    static constexpr int ID_MEASUREMENT_TIMER = 6005;
-
     // Library threads: only TSpectrum::SetData / TAudioPlayer::Write inside.
     void SetDDC2Spectrum(const float* Levels, uint32_t Count, double Width, double Offset);
     void SetAudioSpectrum(const float* Levels, uint32_t Count, uint32_t Width);
@@ -67,15 +65,15 @@ public:
     // edit's tip tells it.
     void SetTuningStep(int32_t Step);
     int32_t GetTuningStep() const { return m_tuningStep; }
-    TSpectrum* GetDDC2Spectrum() const { return m_ddc2Spectrum; }
-    TSpectrum* GetAudioSpectrum() const { return m_audioSpectrum; }
+    TSpectrum* GetDDC2Spectrum() const;
+    TSpectrum* GetAudioSpectrum() const;
     // Under the DDC2 spectrum; hidden until the user asks for it.
-    TWaterfall* GetDDC2Waterfall() const { return m_ddc2Waterfall; }
+    TWaterfall* GetDDC2Waterfall() const;
     TFrequencyEdit* GetFrequencyEdit() const { return m_frequencyEdit; }
     wxToggleButton* GetModeButton(unsigned Index) const;
-    unsigned GetModeCount() const { return m_modeCount; }
-    const wxTimer& GetMeasurementTimer() const { return m_measurementTimer; }
-    bool IsSquelchShown() const { return m_squelchShown; }
+    unsigned GetModeCount() const;
+    const wxTimer& GetMeasurementTimer() const;
+    bool IsSquelchShown() const;
     // Opens the channel's sound again, on the output chosen now.
     void ReopenSound();
     // The squelch is the panel's alone; remembered settings give it back.
@@ -88,94 +86,22 @@ private:
     // Tests read the panel's controls through it.
     friend class TRXPanelProbe;
 
-    void UpdateRBWList(wxComboBox* List, const double* RBWs, uint32_t Index);
-    void UpdateAudioRBWList();
+    // The mode's buttons, boxes, band and values together.
     void UpdateDemodulatorMode();
-    void UpdateSideband(wxComboBox* List, int32_t Sideband);
-    void UpdateAudioFilterEnabled();
-    void UpdateAudioFilter();
-    void UpdateAGC();
-    // A text placed beside a 23-pixel control moves down onto its mid-line.
-    static void CentreText(wxStaticText* Text);
-
-    void OnComboBox(wxCommandEvent& Event);
-    void OnToggleButton(wxCommandEvent& Event);
-    void OnTimer(wxTimerEvent& Event);
-    void OnNumericEdit(wxNotifyEvent& Event);
-    void OnSpectrumTune(TSpectrumTuneEvent& Event);
-    void OnVolumeScroll(wxScrollEvent& Event);
-    void OnModeButton(wxCommandEvent& Event);
+    void OnFrequencyEdit(wxNotifyEvent& Event);
 
     TReceiver* m_receiver;
     unsigned m_channel;
     int32_t m_tuningStep = 1;
-    wxBoxSizer* m_topSizer;
-    wxBoxSizer* m_horizontalSizer;
-    wxBoxSizer* m_leftColumnSizer;
-    wxBoxSizer* m_rightColumnSizer;
-    wxBoxSizer* m_leftRowSizer;
-    wxBoxSizer* m_rightRowSizer;
     TFrequencyEdit* m_frequencyEdit;
-    wxToggleButton** m_modeButtons;
-    TSpectrum* m_ddc2Spectrum;
-    TSpectrum* m_audioSpectrum;
-    TWaterfall* m_ddc2Waterfall;
-    wxStaticText* m_demBWLabel;
-    TFrequencyEdit* m_demBWEdit;
-    wxStaticText* m_ddc2RBWLabel;
-    wxComboBox* m_ddc2RBWList;
-    wxStaticText* m_audioRBWLabel;
-    wxComboBox* m_audioRBWList;
-    wxStaticText* m_lockText;
-    bool m_lockShown;
-    TAudioPlayer m_player;
-    wxTimer m_measurementTimer;
-    unsigned m_modeCount;
-    wxStaticBox* m_volumeBox;
-    wxSlider* m_volumeSlider;
-    TIntEdit* m_volumeEdit;
-    wxToggleButton* m_muteButton;
-    wxStaticBox* m_agcBox;
-    wxComboBox* m_agcList;
-    wxStaticBox* m_gainBox;
-    TIntEdit* m_gainEdit;
-    wxStaticText* m_gainUnit;
-    wxStaticBox* m_squelchBox;
-    wxToggleButton* m_squelchEnabled;
-    TIntEdit* m_squelchLevel;
-    wxStaticText* m_squelchUnit;
-    bool m_squelchShown;
-    wxStaticText* m_squelchText;
-    wxStaticBox* m_filterBox;
-    wxToggleButton* m_filterEnabled;
-    wxStaticText* m_filterLowLabel;
-    TFrequencyEdit* m_filterLow;
-    wxStaticText* m_filterHighLabel;
-    TFrequencyEdit* m_filterHigh;
-    wxStaticText* m_deemphasisLabel;
-    TFloatEdit* m_deemphasisEdit;
-    wxStaticText* m_deemphasisUnit;
-    wxStaticBox* m_measurementsBox;
-    wxStaticText* m_signalLevelLabel;
-    wxStaticText* m_signalLevelText;
-    wxStaticText* m_freqErrorLabel;
-    wxStaticText* m_freqErrorText;
-    wxStaticText* m_adcLevelLabel;
-    wxStaticText* m_adcLevelText;
-    wxStaticText* m_amDepthLabel;
-    wxStaticText* m_amDepthText;
-    wxStaticText* m_deviationLabel;
-    wxStaticText* m_deviationText;
-    wxStaticText* m_currentGainLabel;
-    wxStaticText* m_currentGainText;
-    wxStaticBox* m_amsBox;
-    wxComboBox* m_amsSidebandList;
-    wxStaticBox* m_dsbBox;
-    wxComboBox* m_dsbSidebandList;
-    wxStaticBox* m_isbBox;
-    wxComboBox* m_isbSidebandList;
-    wxStaticBox* m_cwBox;
-    TFrequencyEdit* m_cwToneEdit;
-
-    wxDECLARE_EVENT_TABLE();
+    // In the order they make their controls, which is the tab order. They
+    // go in the reverse order: the measurement timer stops before the audio
+    // controls close the player.
+    std::unique_ptr<TDemodulatorControls> m_demodulator;
+    std::unique_ptr<TSquelchControls> m_squelch;
+    std::unique_ptr<TAudioFilterControls> m_audioFilter;
+    std::unique_ptr<TAudioControls> m_audio;
+    std::unique_ptr<TMeasurements> m_measurements;
+    std::unique_ptr<TDDC2SpectrumColumn> m_ddc2Column;
+    std::unique_ptr<TAudioSpectrumColumn> m_audioColumn;
 };

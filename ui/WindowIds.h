@@ -32,4 +32,33 @@ enum : int
     RXButton = wxID_HIGHEST + 100, // 6099
 };
 
+// A channel panel's controls and timer; every panel uses the same ones for its
+// own. The three audio filter edits share AudioFilter: their values always
+// travel together. The timer's number is apart from every other here.
+enum : int
+{
+    Frequency = wxID_HIGHEST, // 5999
+    DDC2Spectrum = wxID_HIGHEST + 1,
+    AudioSpectrum = wxID_HIGHEST + 2,
+    DemodulatorBandwidth = wxID_HIGHEST + 3,
+    DDC2RBW = wxID_HIGHEST + 4,
+    AudioRBW = wxID_HIGHEST + 5,
+    VolumeSlider = wxID_HIGHEST + 7,
+    Volume = wxID_HIGHEST + 8,
+    Mute = wxID_HIGHEST + 9,
+    AGC = wxID_HIGHEST + 10,
+    Gain = wxID_HIGHEST + 11,
+    SquelchEnabled = wxID_HIGHEST + 12,
+    SquelchLevel = wxID_HIGHEST + 13,
+    AudioFilterEnabled = wxID_HIGHEST + 14,
+    AudioFilter = wxID_HIGHEST + 15,
+    AMSSideband = wxID_HIGHEST + 16,
+    DSBSideband = wxID_HIGHEST + 17,
+    ISBSideband = wxID_HIGHEST + 18,
+    CWTone = wxID_HIGHEST + 19,
+    MeasurementTimer = wxID_HIGHEST + 20,
+    // Above the channel buttons.
+    FirstModeButton = wxID_HIGHEST + 110, // 6109
+};
+
 } // namespace WindowIds

@@ -5,7 +5,14 @@
 #include "tests/fakes/FakeDevice.h"
 #include "tests/fakes/RecordingListener.h"
 #include "tests/gui/GuiTest.h"
+#include "ui/AudioControls.h"
+#include "ui/AudioFilterControls.h"
+#include "ui/AudioSpectrumColumn.h"
+#include "ui/DDC2SpectrumColumn.h"
+#include "ui/DemodulatorControls.h"
+#include "ui/Measurements.h"
 #include "ui/RXPanel.h"
+#include "ui/SquelchControls.h"
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
@@ -14,61 +21,62 @@
 #include <string>
 #include <vector>
 
-// The panel's controls by name, for reading and driving them.
+// The panel's controls by name, wherever its parts keep them, for reading
+// and driving them.
 class TRXPanelProbe
 {
 public:
     explicit TRXPanelProbe(TRXPanel* Panel) : m_panel(Panel) {}
 
-#define RXPANEL_MEMBER(Member)                                                                     \
+    auto frequencyEdit() const { return m_panel->m_frequencyEdit; }
+#define RXPANEL_MEMBER(Part, Member)                                                               \
     auto Member() const                                                                            \
     {                                                                                              \
-        return m_panel->m_##Member;                                                                \
+        return m_panel->m_##Part->m_##Member;                                                      \
     }
-    RXPANEL_MEMBER(frequencyEdit)
-    RXPANEL_MEMBER(demBWEdit)
-    RXPANEL_MEMBER(ddc2RBWList)
-    RXPANEL_MEMBER(audioRBWList)
-    RXPANEL_MEMBER(lockText)
-    RXPANEL_MEMBER(volumeSlider)
-    RXPANEL_MEMBER(volumeEdit)
-    RXPANEL_MEMBER(muteButton)
-    RXPANEL_MEMBER(agcList)
-    RXPANEL_MEMBER(gainBox)
-    RXPANEL_MEMBER(gainEdit)
-    RXPANEL_MEMBER(gainUnit)
-    RXPANEL_MEMBER(squelchEnabled)
-    RXPANEL_MEMBER(squelchLevel)
-    RXPANEL_MEMBER(squelchText)
-    RXPANEL_MEMBER(filterEnabled)
-    RXPANEL_MEMBER(filterLow)
-    RXPANEL_MEMBER(filterHigh)
-    RXPANEL_MEMBER(deemphasisEdit)
-    RXPANEL_MEMBER(deemphasisLabel)
-    RXPANEL_MEMBER(deemphasisUnit)
-    RXPANEL_MEMBER(filterLowLabel)
-    RXPANEL_MEMBER(filterHighLabel)
-    RXPANEL_MEMBER(measurementsBox)
-    RXPANEL_MEMBER(signalLevelText)
-    RXPANEL_MEMBER(freqErrorText)
-    RXPANEL_MEMBER(adcLevelText)
-    RXPANEL_MEMBER(amDepthLabel)
-    RXPANEL_MEMBER(amDepthText)
-    RXPANEL_MEMBER(deviationLabel)
-    RXPANEL_MEMBER(deviationText)
-    RXPANEL_MEMBER(currentGainText)
-    RXPANEL_MEMBER(amsBox)
-    RXPANEL_MEMBER(amsSidebandList)
-    RXPANEL_MEMBER(dsbBox)
-    RXPANEL_MEMBER(dsbSidebandList)
-    RXPANEL_MEMBER(isbBox)
-    RXPANEL_MEMBER(isbSidebandList)
-    RXPANEL_MEMBER(cwBox)
-    RXPANEL_MEMBER(cwToneEdit)
-    RXPANEL_MEMBER(volumeBox)
-    RXPANEL_MEMBER(agcBox)
-    RXPANEL_MEMBER(squelchBox)
-    RXPANEL_MEMBER(filterBox)
+    RXPANEL_MEMBER(ddc2Column, demBWEdit)
+    RXPANEL_MEMBER(ddc2Column, ddc2RBWList)
+    RXPANEL_MEMBER(audioColumn, audioRBWList)
+    RXPANEL_MEMBER(ddc2Column, lockText)
+    RXPANEL_MEMBER(audio, volumeSlider)
+    RXPANEL_MEMBER(audio, volumeEdit)
+    RXPANEL_MEMBER(audio, muteButton)
+    RXPANEL_MEMBER(audio, agcList)
+    RXPANEL_MEMBER(audio, gainBox)
+    RXPANEL_MEMBER(audio, gainEdit)
+    RXPANEL_MEMBER(audio, gainUnit)
+    RXPANEL_MEMBER(squelch, squelchEnabled)
+    RXPANEL_MEMBER(squelch, squelchLevel)
+    RXPANEL_MEMBER(audioColumn, squelchText)
+    RXPANEL_MEMBER(audioFilter, filterEnabled)
+    RXPANEL_MEMBER(audioFilter, filterLow)
+    RXPANEL_MEMBER(audioFilter, filterHigh)
+    RXPANEL_MEMBER(audioFilter, deemphasisEdit)
+    RXPANEL_MEMBER(audioFilter, deemphasisLabel)
+    RXPANEL_MEMBER(audioFilter, deemphasisUnit)
+    RXPANEL_MEMBER(audioFilter, filterLowLabel)
+    RXPANEL_MEMBER(audioFilter, filterHighLabel)
+    RXPANEL_MEMBER(measurements, measurementsBox)
+    RXPANEL_MEMBER(measurements, signalLevelText)
+    RXPANEL_MEMBER(measurements, freqErrorText)
+    RXPANEL_MEMBER(measurements, adcLevelText)
+    RXPANEL_MEMBER(measurements, amDepthLabel)
+    RXPANEL_MEMBER(measurements, amDepthText)
+    RXPANEL_MEMBER(measurements, deviationLabel)
+    RXPANEL_MEMBER(measurements, deviationText)
+    RXPANEL_MEMBER(measurements, currentGainText)
+    RXPANEL_MEMBER(demodulator, amsBox)
+    RXPANEL_MEMBER(demodulator, amsSidebandList)
+    RXPANEL_MEMBER(demodulator, dsbBox)
+    RXPANEL_MEMBER(demodulator, dsbSidebandList)
+    RXPANEL_MEMBER(demodulator, isbBox)
+    RXPANEL_MEMBER(demodulator, isbSidebandList)
+    RXPANEL_MEMBER(demodulator, cwBox)
+    RXPANEL_MEMBER(demodulator, cwToneEdit)
+    RXPANEL_MEMBER(audio, volumeBox)
+    RXPANEL_MEMBER(audio, agcBox)
+    RXPANEL_MEMBER(squelch, squelchBox)
+    RXPANEL_MEMBER(audioFilter, filterBox)
 #undef RXPANEL_MEMBER
 
 private:

@@ -8,8 +8,8 @@
 #include <vector>
 #include <wx/panel.h>
 
-// A parent panel that records the events the widgets send up to it, through
-// an ordinary static event table, as the program's windows receive them.
+// A parent panel that records the events the widgets send up to it, bound on
+// itself as the program's windows receive them.
 class TRecordingPanel : public wxPanel
 {
 public:
@@ -21,7 +21,12 @@ public:
         wxObject* Object;
     };
 
-    explicit TRecordingPanel(wxWindow* Parent) : wxPanel(Parent, wxID_ANY) {}
+    explicit TRecordingPanel(wxWindow* Parent) : wxPanel(Parent, wxID_ANY)
+    {
+        Bind(EVT_NUMERIC_EDIT_CHANGED, &TRecordingPanel::OnNumericEdit, this);
+        Bind(wxEventTypeTag<TSpectrumTuneEvent>(EVT_SPECTRUM_TUNE),
+             &TRecordingPanel::OnSpectrumTune, this);
+    }
 
     std::vector<TRecord> Records;
     // Runs inside the numeric-edit handler, e.g. to call back into the control.
@@ -39,13 +44,4 @@ private:
         Records.push_back(
             {Event.GetEventType(), Event.GetId(), Event.GetFrequency(), Event.GetEventObject()});
     }
-
-    wxDECLARE_EVENT_TABLE();
 };
-
-// clang-format off
-wxBEGIN_EVENT_TABLE(TRecordingPanel, wxPanel)
-    EVT_NUMERIC_EDIT_CHANGED(wxID_ANY, TRecordingPanel::OnNumericEdit)
-    EVT_SPECTRUM_TUNE(wxID_ANY, TRecordingPanel::OnSpectrumTune)
-wxEND_EVENT_TABLE()
-    // clang-format on
