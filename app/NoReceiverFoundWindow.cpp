@@ -1,6 +1,6 @@
 #include "app/NoReceiverFoundWindow.h"
 
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -15,14 +15,7 @@ const wxString Explanation = "No Vesmer receiver has been found.\n\n"
                              "amplitude-modulated with 1 kHz tone, is provided.";
 } // namespace
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(TNoReceiverFoundWindow, wxDialog)
-    EVT_BUTTON(wxID_RETRY, TNoReceiverFoundWindow::OnTryAgain)
-    EVT_BUTTON(wxID_DEFAULT, TNoReceiverFoundWindow::OnRunDemo)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    TNoReceiverFoundWindow::TNoReceiverFoundWindow()
+TNoReceiverFoundWindow::TNoReceiverFoundWindow()
     : wxDialog(nullptr, wxID_ANY, "Vesmer SDK Demo", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE, "dialog")
 {
@@ -51,6 +44,8 @@ wxEND_EVENT_TABLE()
     SetClientSize(300, 193);
     Layout();
     CentreOnScreen(wxBOTH);
+    Bind(wxEVT_BUTTON, &TNoReceiverFoundWindow::OnTryAgain, this, wxID_RETRY);
+    Bind(wxEVT_BUTTON, &TNoReceiverFoundWindow::OnRunDemo, this, wxID_DEFAULT);
 }
 
 TNoReceiverFoundWindow::~TNoReceiverFoundWindow() = default;

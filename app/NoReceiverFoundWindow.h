@@ -20,6 +20,4 @@ private:
     wxButton* m_tryAgainButton;
     wxButton* m_demoButton;
     wxButton* m_cancelButton;
-
-    wxDECLARE_EVENT_TABLE();
 };

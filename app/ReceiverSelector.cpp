@@ -1,17 +1,11 @@
 #include "app/ReceiverSelector.h"
 
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 
 #include <cstring>
 #include <wx/panel.h>
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(TReceiverSelector, wxDialog)
-    EVT_BUTTON(wxID_OK, TReceiverSelector::OnOK)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    TReceiverSelector::TReceiverSelector(IVesmerDeviceEnumerator* Enumerator)
+TReceiverSelector::TReceiverSelector(IVesmerDeviceEnumerator* Enumerator)
     : wxDialog(nullptr, wxID_ANY, "Vesmer SDK Demo", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE, "dialog")
 {
@@ -48,6 +42,7 @@ wxEND_EVENT_TABLE()
     const wxRect List = m_radioBox->GetRect();
     SetClientSize(OK.GetRight() + 20, List.GetBottom() + 20);
     CentreOnScreen(wxBOTH);
+    Bind(wxEVT_BUTTON, &TReceiverSelector::OnOK, this, wxID_OK);
 }
 
 TReceiverSelector::~TReceiverSelector() = default;

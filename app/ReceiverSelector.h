@@ -26,6 +26,4 @@ private:
     wxButton* m_okButton;
     wxButton* m_cancelButton;
     int m_selectedIndex;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <wx/dcbuffer.h>
 
-const wxEventType EVT_SPECTRUM_DATA = wxNewEventType();
+wxDEFINE_EVENT(EVT_SPECTRUM_DATA, wxCommandEvent);
 
 namespace
 {
@@ -27,31 +27,25 @@ constexpr int CaptionOutline = 1;
 
 } // namespace
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(TSpectrum, wxPanel)
-    EVT_PAINT(TSpectrum::OnPaint)
-    EVT_SIZE(TSpectrum::OnSize)
-    EVT_ERASE_BACKGROUND(TSpectrum::OnEraseBackground)
-    EVT_COMMAND(wxID_ANY, EVT_SPECTRUM_DATA, TSpectrum::OnDataReady)
-    EVT_LEFT_DOWN(TSpectrum::OnLeftDown)
-    EVT_LEFT_UP(TSpectrum::OnLeftUp)
-    EVT_MOTION(TSpectrum::OnMotion)
-    EVT_MOUSE_CAPTURE_LOST(TSpectrum::OnMouseCaptureLost)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    TSpectrum::TSpectrum(wxWindow* Parent, wxWindowID Id, const wxPoint& Position,
-                         const wxSize& Size)
+TSpectrum::TSpectrum(wxWindow* Parent, wxWindowID Id, const wxPoint& Position, const wxSize& Size)
     : wxPanel(Parent, Id, Position, Size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE, "panel"),
       m_span(20000), m_centreFrequency(15000000), m_minLevel(-140),
       m_bandMode(SPECTRUM_BAND_CENTRED), m_tuneFrequency(15000000), m_bandWidth(10000),
       m_relative(false), m_pixelsPerHz(0), m_hzPerPixel(0), m_frequencyStep(0), m_pixelsPerDb(0),
-      m_levelStep(0), m_mutex(wxMUTEX_RECURSIVE), m_levelCount(0), m_eventPending(false),
-      m_levelsValid(false), m_dataWidth(0), m_dataOffset(0), m_paintPending(false),
-      m_pointsValid(false), m_pointCount(0), m_spanCount(0), m_dragging(false),
-      m_backgroundValid(false), m_backgroundEnabled(false), m_captionWidth(0), m_captionValid(false)
+      m_levelStep(0), m_levelCount(0), m_eventPending(false), m_levelsValid(false), m_dataWidth(0),
+      m_dataOffset(0), m_paintPending(false), m_pointsValid(false), m_pointCount(0), m_spanCount(0),
+      m_dragging(false), m_backgroundValid(false), m_backgroundEnabled(false), m_captionWidth(0),
+      m_captionValid(false)
 {
     UpdateLayout();
+    Bind(wxEVT_PAINT, &TSpectrum::OnPaint, this);
+    Bind(wxEVT_SIZE, &TSpectrum::OnSize, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &TSpectrum::OnEraseBackground, this);
+    Bind(EVT_SPECTRUM_DATA, &TSpectrum::OnDataReady, this);
+    Bind(wxEVT_LEFT_DOWN, &TSpectrum::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &TSpectrum::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &TSpectrum::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &TSpectrum::OnMouseCaptureLost, this);
 }
 
 TSpectrum::~TSpectrum() = default;
@@ -60,7 +54,7 @@ void TSpectrum::SetData(const float* Levels, uint32_t Count, double Width, doubl
 {
     if (Count == 0)
         return;
-    wxMutexLocker Lock(m_mutex);
+    std::lock_guard Lock(m_mutex);
     if (Count != m_levelCount)
     {
         m_levels.reset(new float[Count]);
@@ -84,7 +78,7 @@ void TSpectrum::SetData(const float* Levels, uint32_t Count, double Width, doubl
 void TSpectrum::Clear()
 {
     {
-        wxMutexLocker Lock(m_mutex);
+        std::lock_guard Lock(m_mutex);
         m_levelsValid = false;
         m_eventPending = false;
     }
@@ -204,7 +198,12 @@ void TSpectrum::UpdateLayout()
 
 void TSpectrum::UpdatePoints()
 {
-    wxMutexLocker Lock(m_mutex);
+    std::lock_guard Lock(m_mutex);
+    UpdatePointsLocked();
+}
+
+void TSpectrum::UpdatePointsLocked()
+{
     if (!m_levelsValid)
         return;
     if (m_pointCount != static_cast<int32_t>(m_levelCount))
@@ -484,9 +483,9 @@ void TSpectrum::OnPaint(wxPaintEvent&)
         DrawTrace();
     UpdateCaption();
     if (m_captionWidth > 0)
-        m_captionPixels.DrawOver(m_frame,
-                                 wxPoint(m_plotRect.GetRight() + 1 - m_captionWidth - CaptionOutline,
-                                         m_plotRect.GetTop() - CaptionOutline));
+        m_captionPixels.DrawOver(
+            m_frame, wxPoint(m_plotRect.GetRight() + 1 - m_captionWidth - CaptionOutline,
+                             m_plotRect.GetTop() - CaptionOutline));
     m_frame.Show(*Dc);
 }
 
@@ -502,9 +501,9 @@ void TSpectrum::OnEraseBackground(wxEraseEvent&) {}
 void TSpectrum::OnDataReady(wxCommandEvent&)
 {
     {
-        wxMutexLocker Lock(m_mutex);
+        std::lock_guard Lock(m_mutex);
         m_eventPending = false;
-        UpdatePoints();
+        UpdatePointsLocked();
     }
     Refresh(false);
 }

@@ -7,11 +7,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <wx/panel.h>
-#include <wx/thread.h>
 
 // Posted by a spectrum display to itself when a level block has arrived.
-extern const wxEventType EVT_SPECTRUM_DATA;
+wxDECLARE_EVENT(EVT_SPECTRUM_DATA, wxCommandEvent);
 
 // How the tuned band lies around the tune frequency.
 enum
@@ -82,6 +82,8 @@ public:
 private:
     void UpdateLayout();
     void UpdatePoints();
+    // The same, with m_mutex held.
+    void UpdatePointsLocked();
 
     void UpdateBackground();
     void DrawBackground(wxDC& Dc);
@@ -116,8 +118,7 @@ private:
     int32_t m_levelStep;
 
     // Guards the level block below, which library threads write in SetData.
-    // Recursive: OnDataReady holds it while UpdatePoints takes it again.
-    wxMutex m_mutex;
+    std::mutex m_mutex;
     std::unique_ptr<float[]> m_levels;
     uint32_t m_levelCount;
     bool m_eventPending;
@@ -147,6 +148,4 @@ private:
     TPixelBuffer m_captionPixels;
     int m_captionWidth;
     bool m_captionValid;
-
-    wxDECLARE_EVENT_TABLE();
 };

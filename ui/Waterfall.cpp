@@ -8,7 +8,7 @@
 #include <cstring>
 #include <wx/dcbuffer.h>
 
-const wxEventType EVT_WATERFALL_DATA = wxNewEventType();
+wxDEFINE_EVENT(EVT_WATERFALL_DATA, wxCommandEvent);
 
 namespace
 {
@@ -28,20 +28,7 @@ constexpr float MinimumSpan = 30.0f;
 
 } // namespace
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(TWaterfall, wxPanel)
-    EVT_PAINT(TWaterfall::OnPaint)
-    EVT_SIZE(TWaterfall::OnSize)
-    EVT_ERASE_BACKGROUND(TWaterfall::OnEraseBackground)
-    EVT_COMMAND(wxID_ANY, EVT_WATERFALL_DATA, TWaterfall::OnDataReady)
-    EVT_LEFT_DOWN(TWaterfall::OnLeftDown)
-    EVT_LEFT_UP(TWaterfall::OnLeftUp)
-    EVT_MOTION(TWaterfall::OnMotion)
-    EVT_MOUSE_CAPTURE_LOST(TWaterfall::OnMouseCaptureLost)
-wxEND_EVENT_TABLE()
-// clang-format on
-
-    TWaterfall::TWaterfall(wxWindow* Parent, wxWindowID Id, TSpectrum* Spectrum, const wxSize& Size)
+TWaterfall::TWaterfall(wxWindow* Parent, wxWindowID Id, TSpectrum* Spectrum, const wxSize& Size)
     : wxPanel(Parent, Id, wxDefaultPosition, Size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE,
               "panel"),
       m_spectrum(Spectrum), m_colours(TWaterfallColours::Perceptual), m_autoRange(true),
@@ -50,6 +37,14 @@ wxEND_EVENT_TABLE()
       m_active(false), m_newest(0), m_rowCount(0), m_dragging(false)
 {
     UpdateLayout();
+    Bind(wxEVT_PAINT, &TWaterfall::OnPaint, this);
+    Bind(wxEVT_SIZE, &TWaterfall::OnSize, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &TWaterfall::OnEraseBackground, this);
+    Bind(EVT_WATERFALL_DATA, &TWaterfall::OnDataReady, this);
+    Bind(wxEVT_LEFT_DOWN, &TWaterfall::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &TWaterfall::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &TWaterfall::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &TWaterfall::OnMouseCaptureLost, this);
 }
 
 TWaterfall::~TWaterfall() = default;
@@ -69,7 +64,7 @@ void TWaterfall::SetData(const float* Levels, uint32_t Count, double Width, doub
 {
     if (Count == 0 || !m_active)
         return;
-    wxMutexLocker Lock(m_mutex);
+    std::lock_guard Lock(m_mutex);
     if (m_queueCount == QueueSize)
     {
         m_queueFirst = (m_queueFirst + 1) % QueueSize;
@@ -92,7 +87,7 @@ void TWaterfall::SetData(const float* Levels, uint32_t Count, double Width, doub
 void TWaterfall::Clear()
 {
     {
-        wxMutexLocker Lock(m_mutex);
+        std::lock_guard Lock(m_mutex);
         m_queueCount = 0;
         m_eventPending = false;
     }
@@ -286,7 +281,7 @@ void TWaterfall::OnEraseBackground(wxEraseEvent&) {}
 void TWaterfall::OnDataReady(wxCommandEvent&)
 {
     {
-        wxMutexLocker Lock(m_mutex);
+        std::lock_guard Lock(m_mutex);
         m_eventPending = false;
     }
     for (;;)
@@ -294,7 +289,7 @@ void TWaterfall::OnDataReady(wxCommandEvent&)
         {
             // Swapped out, so the row is made without holding the lock; the
             // vectors trade their buffers and nothing is allocated.
-            wxMutexLocker Lock(m_mutex);
+            std::lock_guard Lock(m_mutex);
             if (m_queueCount == 0)
                 break;
             std::swap(m_working, m_queue[m_queueFirst]);

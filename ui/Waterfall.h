@@ -7,14 +7,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include <wx/panel.h>
-#include <wx/thread.h>
 
 class TSpectrum;
 
 // Posted by a waterfall to itself when level blocks have arrived.
-extern const wxEventType EVT_WATERFALL_DATA;
+wxDECLARE_EVENT(EVT_WATERFALL_DATA, wxCommandEvent);
 
 // The history of a spectrum: one row of colour per level block, the newest
 // at the top, under the spectrum it belongs to. It shares that spectrum's
@@ -107,7 +107,7 @@ private:
         double Offset = 0;
     };
     static constexpr int QueueSize = 4;
-    wxMutex m_mutex;
+    std::mutex m_mutex;
     TBlock m_queue[QueueSize];
     int m_queueFirst;
     int m_queueCount;
@@ -124,6 +124,4 @@ private:
     int m_newest; // ring row of the newest row
     uint64_t m_rowCount;
     bool m_dragging;
-
-    wxDECLARE_EVENT_TABLE();
 };
