@@ -1,12 +1,12 @@
 #include "app/App.h"
 
-#include "app/AppFont.h"
 #include "app/CommandLine.h"
 #include "app/LoadReceiverApi.h"
 #include "app/MainWindowFlow.h"
 #include "app/OpenReceiver.h"
 #include "app/StartupMessage.h"
 #include "receiver/RecordingReceiver.h"
+#include "ui/AppFont.h"
 #include "ui/MainWindow.h"
 #include "ui/RawFormatDialog.h"
 #include "ui/SettingsFile.h"
@@ -57,7 +57,7 @@ bool TApp::OnInit()
             ShowStartupError(wxString::FromUTF8(Error.c_str()));
             return false;
         }
-        CreateMainWindow(Opened.Receiver, Opened.Playback)->Show(true);
+        CreateMainWindow(Opened.Receiver, std::move(Opened.Playback))->Show(true);
         return true;
     }
     TReceiver* Receiver = OpenReceiver(&m_cancelled);

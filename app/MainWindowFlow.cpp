@@ -6,7 +6,7 @@
 namespace
 {
 
-void OpenRecordingInPlaceOf(TMainWindow& Window, const wxString& Path, const VesmerRawFormat* Raw)
+void OpenRecordingInPlaceOf(TMainWindow& Window, const wxString& Path, const TRawFormat* Raw)
 {
     TRecordingReceiver Opened;
     std::string Error;
@@ -17,7 +17,7 @@ void OpenRecordingInPlaceOf(TMainWindow& Window, const wxString& Path, const Ves
     }
     // The new receiver is open but not yet powered (its window powers it shortly): the
     // old one's streams end with its window, before that.
-    TMainWindow* Next = CreateMainWindow(Opened.Receiver, Opened.Playback);
+    TMainWindow* Next = CreateMainWindow(Opened.Receiver, std::move(Opened.Playback));
     Next->SetWarningBox(Window.GetWarningBox());
     Next->Move(Window.GetPosition());
     Next->Show(true);
@@ -27,12 +27,12 @@ void OpenRecordingInPlaceOf(TMainWindow& Window, const wxString& Path, const Ves
 
 } // namespace
 
-TMainWindow* CreateMainWindow(TReceiver* Receiver, IVesmerPlayback* Playback)
+TMainWindow* CreateMainWindow(TReceiver* Receiver, std::unique_ptr<TPlayback> Playback)
 {
     auto* Window = new TMainWindow(Receiver);
     if (Playback)
-        Window->SetPlayback(Playback);
-    Window->SetOpenRecording([Window](const wxString& Path, const VesmerRawFormat* Raw)
+        Window->SetPlayback(std::move(Playback));
+    Window->SetOpenRecording([Window](const wxString& Path, const TRawFormat* Raw)
                              { OpenRecordingInPlaceOf(*Window, Path, Raw); });
     return Window;
 }

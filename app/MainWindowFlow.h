@@ -1,6 +1,8 @@
 #pragma once
 
-#include "contract/VesmerAPI.h"
+#include "receiver/Playback.h"
+
+#include <memory>
 
 class TMainWindow;
 class TReceiver;
@@ -9,4 +11,4 @@ class TReceiver;
 // takes it over). Its File > Open recording… opens the recording chosen in a
 // new window that takes its place; a file that cannot be played is reported
 // and the window stays as it is. The caller shows the window.
-TMainWindow* CreateMainWindow(TReceiver* Receiver, IVesmerPlayback* Playback = nullptr);
+TMainWindow* CreateMainWindow(TReceiver* Receiver, std::unique_ptr<TPlayback> Playback = nullptr);

@@ -1,12 +1,25 @@
 #include "receiver/RecordingReceiver.h"
 
+#include "contract/VesmerAPI.h"
 #include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 
-bool OpenRecordingReceiver(const std::string& Path, const VesmerRawFormat* Raw,
+// The model's format codes are the library's.
+static_assert(TRawFormat::CU8 == VESMER_RAW_CU8 && TRawFormat::CI8 == VESMER_RAW_CI8 &&
+              TRawFormat::CI16 == VESMER_RAW_CI16 && TRawFormat::CI32 == VESMER_RAW_CI32 &&
+              TRawFormat::CF32 == VESMER_RAW_CF32 && TRawFormat::CF64 == VESMER_RAW_CF64);
+
+bool OpenRecordingReceiver(const std::string& Path, const TRawFormat* Raw,
                            TRecordingReceiver& Opened, std::string& Error)
 {
     Opened = {};
+    VesmerRawFormat Format{};
+    if (Raw)
+    {
+        Format.Format = Raw->Format;
+        Format.SampleRate = Raw->SampleRate;
+        Format.Frequency = Raw->Frequency;
+    }
     if (pfnOpenRecording == nullptr)
     {
         Error = "This receiver library cannot play recordings.";
@@ -14,7 +27,8 @@ bool OpenRecordingReceiver(const std::string& Path, const VesmerRawFormat* Raw,
     }
     char Reason[512] = "";
     IVesmerPlayback* Playback = nullptr;
-    if (!pfnOpenRecording(Path.c_str(), Raw, &Playback, Reason, sizeof(Reason)) ||
+    if (!pfnOpenRecording(Path.c_str(), Raw ? &Format : nullptr, &Playback, Reason,
+                          sizeof(Reason)) ||
         Playback == nullptr)
     {
         Error = Reason[0] != '\0' ? Reason : "The recording cannot be opened.";
@@ -30,6 +44,6 @@ bool OpenRecordingReceiver(const std::string& Path, const VesmerRawFormat* Raw,
         return false;
     }
     Opened.Receiver = Receiver;
-    Opened.Playback = Playback;
+    Opened.Playback = std::make_unique<TPlayback>(Playback);
     return true;
 }

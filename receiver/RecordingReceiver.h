@@ -3,19 +3,21 @@
 // playback gives.
 #pragma once
 
-#include "contract/VesmerAPI.h"
+#include "receiver/Playback.h"
+#include "receiver/RawFormat.h"
 
+#include <memory>
 #include <string>
 
 class TReceiver;
 
 struct TRecordingReceiver
 {
-    TReceiver* Receiver = nullptr;        // owned by the caller from now on
-    IVesmerPlayback* Playback = nullptr; // released by the caller
+    TReceiver* Receiver = nullptr; // owned by the caller from now on
+    std::unique_ptr<TPlayback> Playback;
 };
 
 // Path is the user's own file, passed on to the library as it is. Raw null for a file
 // that says what it holds. False with a one-line Error, nothing left open.
-bool OpenRecordingReceiver(const std::string& Path, const VesmerRawFormat* Raw,
+bool OpenRecordingReceiver(const std::string& Path, const TRawFormat* Raw,
                            TRecordingReceiver& Opened, std::string& Error);

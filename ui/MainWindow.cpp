@@ -1,7 +1,7 @@
 #include "ui/MainWindow.h"
 
-#include "app/AppFont.h"
 #include "receiver/Receiver.h"
+#include "ui/AppFont.h"
 #include "ui/BandDisplay.h"
 #include "ui/ChannelPanels.h"
 #include "ui/ChannelTuning.h"
@@ -479,9 +479,9 @@ wxSize TMainWindow::GetSmallestSize() const
     return ClientToWindowSize(Client);
 }
 
-void TMainWindow::SetPlayback(IVesmerPlayback* Playback)
+void TMainWindow::SetPlayback(std::unique_ptr<TPlayback> Playback)
 {
-    m_playbackBar = new TPlaybackBar(this, Playback);
+    m_playbackBar = new TPlaybackBar(this, std::move(Playback));
     m_mainSizer->Add(m_playbackBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     GrowBy(m_playbackBar->GetBestSize().GetHeight() + 4);
 }

@@ -8,19 +8,19 @@
 #include <algorithm>
 #include <cmath>
 
-TPlaybackBar::TPlaybackBar(wxWindow* Parent, IVesmerPlayback* Playback)
+TPlaybackBar::TPlaybackBar(wxWindow* Parent, std::unique_ptr<TPlayback> Playback)
     : wxPanel(Parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "playback"),
-      m_playback(Playback), m_timer(this)
+      m_playback(std::move(Playback)), m_timer(this)
 {
-    m_playback->GetLength(&m_length, &m_rate);
+    m_playback->GetLength(m_length, m_rate);
     m_rate = std::max<uint32_t>(m_rate, 1);
     m_pause = new wxToggleButton(this, wxID_ANY, "Pause", wxDefaultPosition, wxSize(70, 23));
-    m_slider = new wxSlider(this, wxID_ANY, 0, 0, SliderSteps, wxDefaultPosition,
-                            wxSize(200, -1), wxSL_HORIZONTAL);
+    m_slider = new wxSlider(this, wxID_ANY, 0, 0, SliderSteps, wxDefaultPosition, wxSize(200, -1),
+                            wxSL_HORIZONTAL);
     // Room for the longest text it will show.
-    m_time = new wxStaticText(this, wxID_ANY, FormatTime(m_length / m_rate) + " / " +
-                                                  FormatTime(m_length / m_rate));
+    m_time = new wxStaticText(
+        this, wxID_ANY, FormatTime(m_length / m_rate) + " / " + FormatTime(m_length / m_rate));
     m_time->SetMinSize(m_time->GetBestSize());
     m_loop = new wxToggleButton(this, wxID_ANY, "Loop", wxDefaultPosition, wxSize(70, 23));
 
@@ -50,7 +50,7 @@ TPlaybackBar::TPlaybackBar(wxWindow* Parent, IVesmerPlayback* Playback)
 TPlaybackBar::~TPlaybackBar()
 {
     m_timer.Stop();
-    m_playback->Release();
+    m_playback.reset();
 }
 
 wxString TPlaybackBar::FormatTime(double Seconds)
@@ -63,27 +63,26 @@ wxString TPlaybackBar::FormatTime(double Seconds)
 
 void TPlaybackBar::UpdatePosition()
 {
-    uint64_t Position = 0;
-    m_playback->GetPosition(&Position);
+    const uint64_t Position = m_playback->GetPosition();
     if (!m_dragging && m_length > 0)
         m_slider->SetValue(static_cast<int>(Position * SliderSteps / m_length));
     const wxString Text = FormatTime(static_cast<double>(Position) / m_rate) + " / " +
                           FormatTime(static_cast<double>(m_length) / m_rate);
     if (m_time->GetLabel() != Text)
         m_time->SetLabel(Text);
-    m_pause->SetValue(m_playback->IsPaused() != 0);
-    m_loop->SetValue(m_playback->IsLooping() != 0);
+    m_pause->SetValue(m_playback->IsPaused());
+    m_loop->SetValue(m_playback->IsLooping());
 }
 
 void TPlaybackBar::OnPause(wxCommandEvent&)
 {
-    m_playback->SetPaused(m_pause->GetValue() ? 1 : 0);
+    m_playback->SetPaused(m_pause->GetValue());
     UpdatePosition();
 }
 
 void TPlaybackBar::OnLoop(wxCommandEvent&)
 {
-    m_playback->SetLoop(m_loop->GetValue() ? 1 : 0);
+    m_playback->SetLoop(m_loop->GetValue());
 }
 
 void TPlaybackBar::OnSliderMove(wxScrollEvent&)

@@ -6,8 +6,9 @@
 // playback handle and releases it when it goes.
 #pragma once
 
-#include "contract/VesmerAPI.h"
+#include "receiver/Playback.h"
 
+#include <memory>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
@@ -21,7 +22,7 @@ class TPlaybackBar : public wxPanel
 public:
     static constexpr int SliderSteps = 1000;
 
-    TPlaybackBar(wxWindow* Parent, IVesmerPlayback* Playback);
+    TPlaybackBar(wxWindow* Parent, std::unique_ptr<TPlayback> Playback);
     ~TPlaybackBar() override;
 
     // Reads the playback into the controls (the timer does, tests may).
@@ -42,7 +43,7 @@ private:
     void OnSliderSet(wxScrollEvent& Event);
     void OnTimer(wxTimerEvent& Event);
 
-    IVesmerPlayback* m_playback;
+    std::unique_ptr<TPlayback> m_playback;
     uint64_t m_length = 0;
     uint32_t m_rate = 1;
     bool m_dragging = false;

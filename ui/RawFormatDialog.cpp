@@ -1,6 +1,6 @@
 #include "ui/RawFormatDialog.h"
 
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -15,7 +15,7 @@
 namespace
 {
 
-// In the order of the VESMER_RAW_ codes, from VESMER_RAW_CU8.
+// In the order of the format codes, from TRawFormat::CU8.
 const char* const FormatNames[] = {
     "cu8: unsigned 8-bit", "ci8: signed 8-bit",  "ci16: signed 16-bit",
     "ci32: signed 32-bit", "cf32: 32-bit float", "cf64: 64-bit float",
@@ -23,7 +23,7 @@ const char* const FormatNames[] = {
 
 // What the user said last, offered again for the next raw file (the user-interface
 // thread's alone).
-VesmerRawFormat LastRaw{VESMER_RAW_CI16, 0, 0};
+TRawFormat LastRaw{TRawFormat::CI16, 0, 0};
 bool HaveLastRaw = false;
 
 wxString FormatHertz(int64_t Value)
@@ -48,7 +48,7 @@ TRawFormatDialog::TRawFormatDialog(wxWindow* Parent, const wxString& Path)
 
     const uint32_t Guessed = GuessFormat(Path);
     const uint32_t Format = Guessed != 0 ? Guessed : LastRaw.Format;
-    m_format->SetSelection(static_cast<int>(Format - VESMER_RAW_CU8));
+    m_format->SetSelection(static_cast<int>(Format - TRawFormat::CU8));
     if (HaveLastRaw)
     {
         m_rate->ChangeValue(FormatHertz(LastRaw.SampleRate));
@@ -107,10 +107,10 @@ uint32_t TRawFormatDialog::GuessFormat(const wxString& Path)
         const char* Extension;
         uint32_t Format;
     } Known[] = {
-        {"cu8", VESMER_RAW_CU8},   {"cs8", VESMER_RAW_CI8},    {"ci8", VESMER_RAW_CI8},
-        {"cs16", VESMER_RAW_CI16}, {"ci16", VESMER_RAW_CI16},  {"sc16", VESMER_RAW_CI16},
-        {"cs32", VESMER_RAW_CI32}, {"ci32", VESMER_RAW_CI32},  {"cf32", VESMER_RAW_CF32},
-        {"fc32", VESMER_RAW_CF32}, {"cfile", VESMER_RAW_CF32}, {"cf64", VESMER_RAW_CF64},
+        {"cu8", TRawFormat::CU8},   {"cs8", TRawFormat::CI8},    {"ci8", TRawFormat::CI8},
+        {"cs16", TRawFormat::CI16}, {"ci16", TRawFormat::CI16},  {"sc16", TRawFormat::CI16},
+        {"cs32", TRawFormat::CI32}, {"ci32", TRawFormat::CI32},  {"cf32", TRawFormat::CF32},
+        {"fc32", TRawFormat::CF32}, {"cfile", TRawFormat::CF32}, {"cf64", TRawFormat::CF64},
     };
     const wxString Extension = wxFileName(Path).GetExt().Lower();
     for (const auto& Entry : Known)
@@ -177,7 +177,7 @@ void TRawFormatDialog::OnOK(wxCommandEvent&)
         m_frequency->SetFocus();
         return;
     }
-    m_raw.Format = VESMER_RAW_CU8 + static_cast<uint32_t>(m_format->GetSelection());
+    m_raw.Format = TRawFormat::CU8 + static_cast<uint32_t>(m_format->GetSelection());
     m_raw.SampleRate = static_cast<uint32_t>(Rate);
     m_raw.Frequency = Frequency;
     LastRaw = m_raw;

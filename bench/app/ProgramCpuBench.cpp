@@ -9,7 +9,7 @@
 //       [--waterfalls]
 // --waterfalls shows the DDC1 and DDC2 waterfalls from the start.
 // Other arguments (those make bench gives every benchmark) are ignored.
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 #include "app/LoadReceiverApi.h"
 #include "receiver/Receiver.h"
 #include "ui/MainMenu.h"

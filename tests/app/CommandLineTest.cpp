@@ -1,6 +1,7 @@
 // The program's command line: a recording to play, raw files with what they hold, and
 // the arguments that make no sense, and --reset beside them.
 #include "app/CommandLine.h"
+#include "contract/VesmerAPI.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The two start-up dialogs as the user meets them: their geometry, their
 // buttons and the result of every way of leaving them.
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 #include "app/NoReceiverFoundWindow.h"
 #include "app/ReceiverSelector.h"
 #include "tests/fakes/FakeEnumerator.h"

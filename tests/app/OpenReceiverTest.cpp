@@ -1,7 +1,7 @@
 // The opening flow with its real dialogs, answered by the test, over a fake
 // enumerator and device.
 #include "app/OpenReceiver.h"
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 #include "app/LoadReceiverApi.h"
 #include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"

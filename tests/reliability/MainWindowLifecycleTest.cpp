@@ -1,7 +1,7 @@
 // The main window on the demo receiver of our real library, created, powered
 // up and destroyed 20 times: every round ends with the process's threads
 // back where they were.
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 #include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/fakes/BuiltLibrary.h"

@@ -6,7 +6,7 @@
 // MODE, when given, is the demodulator mode index (0 AM ... 7 FM) that
 // channel 0 is switched to once the receiver is on; "waterfalls" shows the
 // DDC1 and DDC2 waterfalls.
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 #include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/fakes/BuiltLibrary.h"

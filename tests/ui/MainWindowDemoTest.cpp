@@ -2,7 +2,7 @@
 // program loads it: the window switches it on by itself, the DDC1 spectrum
 // shows the 15 MHz AM station where it is and at its level, and the active
 // channel's audio is the station's 1 kHz tone.
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 #include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/fakes/BuiltLibrary.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 #include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "tests/fakes/FakeDevice.h"

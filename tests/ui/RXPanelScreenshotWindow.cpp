@@ -7,7 +7,7 @@
 // whole: AGC Medium, the filter at 12.716 ... 22.500 kHz, a frequency error
 // of -10 kHz (tuned 10 kHz above the 15 MHz station) and SQUELCHED:
 //   ... rxpanel_screenshot_window AM longest ...
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 #include "receiver/LibraryEntryPoint.h"
 #include "receiver/Receiver.h"
 #include "receiver/ReceiverCallback.h"

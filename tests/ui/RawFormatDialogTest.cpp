@@ -1,6 +1,7 @@
 // The dialog that asks what a raw recording holds: which files it is asked for, how it
 // reads what the user types, and a user's answers through it.
 #include "ui/RawFormatDialog.h"
+#include "contract/VesmerAPI.h"
 #include "tests/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST_F(RawFormatDialog, AsksUntilTheAnswerMakesSenseAndRemembersIt)
     ASSERT_EQ(First.ShowModal(), wxID_OK);
     EXPECT_TRUE(StayedOpen);
     EXPECT_NE(ErrorShown.Find("sample rate"), wxNOT_FOUND) << ErrorShown;
-    const VesmerRawFormat Raw = First.GetRawFormat();
+    const TRawFormat Raw = First.GetRawFormat();
     // The contract's record is packed: its fields are compared as values.
     EXPECT_EQ(+Raw.Format, VESMER_RAW_CU8);
     EXPECT_EQ(+Raw.SampleRate, 2048000u);

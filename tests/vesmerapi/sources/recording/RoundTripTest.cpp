@@ -143,7 +143,7 @@ TEST_P(RoundTrip, CarrierAndToneComeBackAsTheyWere)
     ASSERT_TRUE(OpenRecordingReceiver(Status.Files[0], nullptr, Opened, Error)) << Error;
     uint64_t Length = 0;
     uint32_t Rate = 0;
-    Opened.Playback->GetLength(&Length, &Rate);
+    Opened.Playback->GetLength(Length, Rate);
     EXPECT_GT(static_cast<double>(Length) / Rate, 5.0);
     TAudioListener PlayedListener;
     Opened.Receiver->SetCallback(&PlayedListener);
@@ -153,7 +153,7 @@ TEST_P(RoundTrip, CarrierAndToneComeBackAsTheyWere)
     EXPECT_EQ(Opened.Receiver->GetFrequency(0), 15000000);
     const TListening After = Listen(*Opened.Receiver, PlayedListener, 3.0);
     delete Opened.Receiver;
-    Opened.Playback->Release();
+    Opened.Playback.reset();
 
     // Blocks the writer dropped (a slow disk, a sanitizer's pace) only shorten the file.
     std::printf("%s: carrier %.2f dBm live, %.2f dBm played; 1 kHz share %.3f live, %.3f "

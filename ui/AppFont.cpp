@@ -1,4 +1,4 @@
-#include "app/AppFont.h"
+#include "ui/AppFont.h"
 
 #include <wx/font.h>
 
