@@ -6,6 +6,7 @@
 #include "ui/IntEdit.h"
 #include "ui/Spectrum.h"
 #include "ui/Waterfall.h"
+#include "ui/WindowIds.h"
 
 #include <algorithm>
 #include <gtk/gtk.h>
@@ -212,6 +213,17 @@ TEST_F(RXPanelLayout, TheThreeAudioFilterEditsShareOneId)
     const std::vector<wxWindow*> Expected = {m_probe.filterLow(), m_probe.filterHigh(),
                                              m_probe.deemphasisEdit()};
     EXPECT_EQ(Shared, Expected);
+}
+
+TEST_F(RXPanelLayout, TheMeasurementTimerSharesNoIdWithAControl)
+{
+    // Neither with the panel's controls nor with the main window's around
+    // it, whose IF spectrum once had the same number.
+    const int Timer = m_panel->GetMeasurementTimer().GetId();
+    for (wxWindow* Child : m_panel->GetChildren())
+        EXPECT_NE(Child->GetId(), Timer) << Child->GetName() << " " << Child->GetLabel();
+    for (int Id = WindowIds::Power; Id <= WindowIds::DDC1RBW; Id++)
+        EXPECT_NE(Id, Timer);
 }
 
 TEST_F(RXPanelLayout, ListsHoldTheirEntriesWithALeadingSpace)
