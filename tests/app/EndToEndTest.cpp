@@ -85,8 +85,12 @@ struct TPlace
                 {"VESMER_FAULTS", Faults},
                 {"ALSA_CONFIG_PATH", ""}};
     }
-    // The files written, once the writers have finished.
-    std::vector<std::string> AudioFiles() const
+    // The sound files written, once the writers have finished.
+    std::vector<std::string> AudioFiles() const { return WrittenFiles("audio-"); }
+    // The files whose names start with Prefix, once the writers have finished:
+    // they are shell pipes of the program's sound outputs, which may still be
+    // writing after the program has ended.
+    std::vector<std::string> WrittenFiles(const std::string& Prefix) const
     {
         std::vector<std::string> Files;
         uintmax_t Total = 0, Before = 1;
@@ -97,7 +101,7 @@ struct TPlace
             Total = 0;
             Files.clear();
             for (const auto& Entry : fs::directory_iterator(Folder.GetPath()))
-                if (Entry.path().filename().string().rfind("audio-", 0) == 0)
+                if (Entry.path().filename().string().rfind(Prefix, 0) == 0)
                 {
                     Files.push_back(Entry.path().string());
                     Total += Entry.file_size();
@@ -483,9 +487,8 @@ TEST(EndToEnd, SettingsComeBackAtTheNextStartAndResetForgetsThem)
     EXPECT_EQ(WithoutPlace(Written), WithoutPlace(Changed));
     // The sound went to the output chosen.
     uintmax_t Second = 0;
-    for (const auto& Entry : fs::directory_iterator(Folder))
-        if (Entry.path().filename().string().rfind("second-", 0) == 0)
-            Second += Entry.file_size();
+    for (const std::string& File : Place.WrittenFiles("second-"))
+        Second += fs::file_size(File);
     EXPECT_GT(Second, 48000u) << "nothing played on the second output";
 
     RunOnce({"--reset"}, [&](const TWindow& Main)
@@ -1039,7 +1042,7 @@ TEST(EndToEndPlayback, RawFileOnTheCommandLineIsDescribedFirst)
         {
             Run.PressKey(Ask, "Escape");
             ASSERT_TRUE(Run.WaitForExit(ExitTimeout)) << "the program did not end";
-            EXPECT_TRUE(Run.GetWindows().empty());
+            EXPECT_TRUE(Run.WaitUntilNoWindows(ExitTimeout));
             ExpectCleanExit(Run, 0);
             continue;
         }

@@ -218,6 +218,18 @@ bool TProgramRun::WaitUntilGone(const TWindow& Window, std::chrono::milliseconds
     }
 }
 
+bool TProgramRun::WaitUntilNoWindows(std::chrono::milliseconds Timeout)
+{
+    const TClock::time_point End = TClock::now() + Timeout;
+    while (!GetWindows().empty())
+    {
+        if (TClock::now() >= End)
+            return false;
+        Pause();
+    }
+    return true;
+}
+
 TProgramRun::TImage TProgramRun::Capture(const TWindow& Window)
 {
     TImage Image;

@@ -50,6 +50,10 @@ public:
     TWindow WaitForWindow(const std::string& Title, std::chrono::milliseconds Timeout,
                           const std::function<bool(const TWindow&)>& Accept = {});
     bool WaitUntilGone(const TWindow& Window, std::chrono::milliseconds Timeout);
+    // Waits up to Timeout until the program shows no window. The X server
+    // drops an ended program's windows only once it has seen the program's
+    // connection close, a moment after the process has gone.
+    bool WaitUntilNoWindows(std::chrono::milliseconds Timeout);
 
     TImage Capture(const TWindow& Window);
 

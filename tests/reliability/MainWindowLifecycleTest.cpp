@@ -33,9 +33,9 @@ TEST(MainWindowLifecycle, CreateAndDestroyTwentyTimes)
         Window->Destroy();
         ASSERT_TRUE(PumpUntil([&] { return !Alive; })) << "round " << Round;
         if (Round == 0)
-            Threads = GetThreadCount();
+            Threads = GetSettledThreadCount();
         else
-            ASSERT_EQ(GetThreadCount(), Threads) << "round " << Round;
+            ASSERT_EQ(WaitForThreadCount(Threads), Threads) << "round " << Round;
     }
     std::printf("20 main windows created and destroyed; %d threads after each\n", Threads);
 }

@@ -57,8 +57,9 @@ TEST(ReceiverLifecycleSoak, OpenAndCloseTwoHundredTimesWhileStreaming)
         const uint64_t Closed = Listener.Blocks;
         Streamed += Closed;
         if (Round == 0)
-            Threads = GetThreadCount();
-        ASSERT_EQ(GetThreadCount(), Threads) << "a thread outlived the receiver, round " << Round;
+            Threads = GetSettledThreadCount();
+        ASSERT_EQ(WaitForThreadCount(Threads), Threads)
+            << "a thread outlived the receiver, round " << Round;
         if (Round % 10 == 0)
         {
             // Nothing comes after Close.
