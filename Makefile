@@ -57,15 +57,16 @@ test-asan: deps
 
 test-tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMER_SANITIZER=thread -DVESMER_BUILD_BENCH=OFF
-	cmake --build build-tsan -j $(JOBS)
+	cmake --build build-tsan -j $(JOBS) --target threaded_tests
 	cd build-tsan && $(SANITIZER_ENV) $(XVFB) $(CTEST) -L threaded
 
-# libFuzzer with clang: every fuzzer FUZZ_SECONDS long on its corpus in fuzz/corpus.
+# libFuzzer with clang: every fuzzer FUZZ_SECONDS long on its corpus in fuzz/corpus,
+# as many at a time as there are cores (a fuzzer runs on one).
 FUZZ_SECONDS ?= 60
 test-fuzz: deps
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESMER_FUZZ=ON -DVESMER_BUILD_TESTS=OFF -DVESMER_BUILD_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
-	fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(JOBS) fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
 
 # The streaming soak alone, SOAK_SECONDS long (CI runs it for 60 s in each suite).
 SOAK_SECONDS ?= 600
@@ -76,6 +77,7 @@ test-soak: build
 # docs/benchmarks.md with the machine it ran on; under Xvfb because the
 # spectrum benchmark paints.
 bench: build
+	cmake --build build -j $(JOBS) --target benchmarks
 	$(XVFB) python3 bench/report.py
 
 clean:

@@ -3,7 +3,8 @@
 # One GoogleTest executable, registered as one CTest test of the same name.
 # GUI: the test opens X windows; such tests share one display, so they run
 #      one at a time (resource lock) and skip leak checks (GTK's own caches).
-# THREADED: the test exercises threads; `make test-tsan` runs these.
+# THREADED: the test exercises threads; `make test-tsan` builds and runs these
+#           alone.
 function(vesmer_add_test Name)
     cmake_parse_arguments(ARG "GUI;THREADED" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${Name} ${ARG_SOURCES})
@@ -24,6 +25,8 @@ function(vesmer_add_test Name)
     endif()
     if(ARG_THREADED)
         list(APPEND Labels threaded)
+        # `make test-tsan` builds these alone (the threaded_tests target).
+        set_property(GLOBAL APPEND PROPERTY VESMER_THREADED_TESTS ${Name})
     endif()
     if(Labels)
         set_property(TEST ${Name} PROPERTY LABELS ${Labels})
