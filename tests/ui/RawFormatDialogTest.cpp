@@ -168,7 +168,7 @@ TEST_F(RawFormatDialog, AsksUntilTheAnswerMakesSenseAndRemembersIt)
     EXPECT_TRUE(StayedOpen);
     EXPECT_NE(ErrorShown.Find("sample rate"), wxNOT_FOUND) << ErrorShown;
     const TRawFormat Raw = First.GetRawFormat();
-    // The contract's record is packed: its fields are compared as values.
+    // Compared as the values the library's codes are.
     EXPECT_EQ(+Raw.Format, VESMER_RAW_CU8);
     EXPECT_EQ(+Raw.SampleRate, 2048000u);
     EXPECT_EQ(+Raw.Frequency, 7100000);
