@@ -15,10 +15,9 @@ constexpr uint32_t InitialSize = 1024;
 } // namespace
 
 TSpectrumTap::TSpectrumTap(TSpectrumInput Input, uint32_t Capacity, bool Corrected)
-    : m_input(Input), m_capacity(Capacity), m_corrected(Corrected), m_mutex(wxMUTEX_RECURSIVE),
-      m_size(0), m_block(Input == TSpectrumInput::RealDirect ? 0 : Capacity),
-      m_window(new float[Capacity]()), m_corrections(new float[Capacity]()), m_firstBin(0),
-      m_binCount(0), m_span(0.0), m_offset(0.0)
+    : m_input(Input), m_capacity(Capacity), m_corrected(Corrected), m_size(0),
+      m_block(Input == TSpectrumInput::RealDirect ? 0 : Capacity), m_window(new float[Capacity]()),
+      m_corrections(new float[Capacity]()), m_firstBin(0), m_binCount(0), m_span(0.0), m_offset(0.0)
 {
     const uint32_t Size = std::min(InitialSize, Capacity);
     SetSize(Size, Size, Size);
@@ -26,7 +25,12 @@ TSpectrumTap::TSpectrumTap(TSpectrumInput Input, uint32_t Capacity, bool Correct
 
 void TSpectrumTap::SetSize(uint32_t Size, double SampleRate, double Bandwidth)
 {
-    wxMutexLocker Lock(m_mutex);
+    std::lock_guard Lock(m_mutex);
+    Resize(Size, SampleRate, Bandwidth);
+}
+
+void TSpectrumTap::Resize(uint32_t Size, double SampleRate, double Bandwidth)
+{
     m_size = std::min(Size, m_capacity);
     m_block.SetBlockSize(m_size);
     MakeWindow(m_window.get(), m_size, m_input == TSpectrumInput::RealDirect ? RawWindowGain : 1.0);
@@ -63,31 +67,36 @@ void TSpectrumTap::SetSize(uint32_t Size, double SampleRate, double Bandwidth)
 
 uint32_t TSpectrumTap::GetSize() const
 {
-    wxMutexLocker Lock(m_mutex);
+    std::lock_guard Lock(m_mutex);
     return m_size;
 }
 
 uint32_t TSpectrumTap::GetBinTotal() const
 {
-    wxMutexLocker Lock(m_mutex);
+    std::lock_guard Lock(m_mutex);
+    return BinTotal();
+}
+
+uint32_t TSpectrumTap::BinTotal() const
+{
     return m_input == TSpectrumInput::Complex ? m_size : m_size / 2;
 }
 
 uint32_t TSpectrumTap::GetFirstBin() const
 {
-    wxMutexLocker Lock(m_mutex);
+    std::lock_guard Lock(m_mutex);
     return m_firstBin;
 }
 
 uint32_t TSpectrumTap::GetBinCount() const
 {
-    wxMutexLocker Lock(m_mutex);
+    std::lock_guard Lock(m_mutex);
     return m_binCount;
 }
 
 void TSpectrumTap::Reset()
 {
-    wxMutexLocker Lock(m_mutex);
+    std::lock_guard Lock(m_mutex);
     m_block.Reset();
 }
 

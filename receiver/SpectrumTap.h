@@ -3,10 +3,9 @@
 #include "dsp/SampleBlock.h"
 #include "dsp/Transform.h"
 
-#include <wx/thread.h>
-
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 // How a stream's samples reach its spectrum.
 enum class TSpectrumInput
@@ -43,9 +42,8 @@ struct TSpectrumLevels
 // user-interface thread, which may be waiting for this lock.
 //
 // The set-up side (the user-interface thread) changes the size, the band and
-// the corrections; each call takes the lock. The lock is recursive so that a
-// set-up of several steps can hold it around them all (GetMutex), and no block
-// is computed from half a set-up.
+// the corrections; each call takes the lock, and Configure changes all three
+// under one hold of it, so that no block is computed from half a set-up.
 //
 // Every buffer is sized for Capacity at construction; streaming allocates
 // nothing.
@@ -64,6 +62,14 @@ public:
     // real stream hands over 0 .. SampleRate / 2 and ignores it). The sample
     // block starts empty.
     void SetSize(uint32_t Size, double SampleRate, double Bandwidth);
+    // SetSize, then the corrections (see UpdateCorrections) for the new size.
+    template <typename TFill>
+    void Configure(uint32_t Size, double SampleRate, double Bandwidth, TFill&& Fill)
+    {
+        std::lock_guard Lock(m_mutex);
+        Resize(Size, SampleRate, Bandwidth);
+        Fill(m_corrections.get(), BinTotal());
+    }
     uint32_t GetSize() const;
     // Bins the transform yields, one correction each: N for a complex stream,
     // N/2 for a real one.
@@ -76,14 +82,12 @@ public:
     // per bin, lowest frequency first; it runs under the lock.
     template <typename TFill> void UpdateCorrections(TFill&& Fill)
     {
-        wxMutexLocker Lock(m_mutex);
-        Fill(m_corrections.get(), GetBinTotal());
+        std::lock_guard Lock(m_mutex);
+        Fill(m_corrections.get(), BinTotal());
     }
 
     // Empties the sample block: the next spectrum waits for N new samples.
     void Reset();
-
-    wxMutex& GetMutex() { return m_mutex; }
 
     // Stream side. Count is in I/Q pairs for a complex stream and in samples
     // for a real one. Integer samples are the I/Q pairs of a complex stream,
@@ -93,7 +97,7 @@ public:
     template <typename TSample, typename TDeliver>
     void Append(const TSample* Samples, uint32_t Count, TDeliver&& Deliver, bool Wanted = true)
     {
-        wxMutexLocker Lock(m_mutex);
+        std::lock_guard Lock(m_mutex);
         if (!AppendToBlock(Samples, Count) || !Wanted || !m_transform.IsConfigured())
             return;
         Deliver(ComputeFromBlock());
@@ -103,13 +107,17 @@ public:
     template <typename TDeliver>
     void TakeFirst(const int16_t* Samples, uint32_t Count, TDeliver&& Deliver, bool Wanted = true)
     {
-        wxMutexLocker Lock(m_mutex);
+        std::lock_guard Lock(m_mutex);
         if (Count < m_size || !Wanted || !m_transform.IsConfigured())
             return;
         Deliver(ComputeFromRaw(Samples));
     }
 
 private:
+    // Under the lock.
+    void Resize(uint32_t Size, double SampleRate, double Bandwidth);
+    uint32_t BinTotal() const;
+
     bool AppendToBlock(const int16_t* Samples, uint32_t Count);
     bool AppendToBlock(const int32_t* Samples, uint32_t Count);
     bool AppendToBlock(const float* Samples, uint32_t Count);
@@ -122,7 +130,7 @@ private:
     const TSpectrumInput m_input;
     const uint32_t m_capacity;
     const bool m_corrected;
-    mutable wxMutex m_mutex; // guards every member below
+    mutable std::mutex m_mutex; // guards every member below
     uint32_t m_size;
     TSampleBlock m_block;
     std::unique_ptr<float[]> m_window;

@@ -13,3 +13,10 @@ constexpr uint32_t AudioSpectrumWidth = AudioSampleRate / 2;
 // also the receiver's tuning range.
 constexpr double IFSampleRate = 100000000.0;
 constexpr int32_t TopFrequency = 50000000;
+
+// Samples per block asked of the device for a DDC stream: 50 ms at the given
+// rate, a multiple of 64 as the device asks for.
+constexpr uint32_t GetBlockSamples(uint32_t SampleRate)
+{
+    return (SampleRate * 50 / 1000 + 63) / 64 * 64;
+}

@@ -1,5 +1,6 @@
 #include "ui/FrontEndRow.h"
 
+#include "receiver/Preselectors.h"
 #include "receiver/Receiver.h"
 #include "ui/FormatFrequency.h"
 #include "ui/RowControls.h"
@@ -10,13 +11,6 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
-
-namespace
-{
-
-constexpr int PreselectorCount = 15;
-
-} // namespace
 
 TFrontEndRow::TFrontEndRow(wxWindow* Parent, TReceiver* Receiver) : m_receiver(Receiver)
 {
