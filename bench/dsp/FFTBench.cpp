@@ -4,8 +4,8 @@
 // iteration copies the same input into the work buffer first (the transform is
 // unnormalised, so repeated in-place runs would overflow); every variant pays the
 // same copy.
-#include "dsp/FFT.h"
 #include "dsp/Transform.h"
+#include "tests/dsp/FFT.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>

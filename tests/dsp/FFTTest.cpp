@@ -1,4 +1,4 @@
-#include "dsp/FFT.h"
+#include "tests/dsp/FFT.h"
 
 #include <gtest/gtest.h>
 

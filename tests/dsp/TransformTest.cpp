@@ -1,8 +1,8 @@
 #include "dsp/Transform.h"
 
-#include "dsp/FFT.h"
 #include "dsp/Level.h"
 #include "dsp/Window.h"
+#include "tests/dsp/FFT.h"
 
 #include <gtest/gtest.h>
 

@@ -41,6 +41,30 @@ INSTANTIATE_TEST_SUITE_P(Gains, WindowTest,
                                          TWindowCase{2048, 1.0 / 32768.0},
                                          TWindowCase{65536, 1.0 / 32768.0}));
 
+// The library's filters and IF spectra take the windows one value at a time, symmetric
+// (span Size - 1) or periodic (span Size): the shapes and the power they keep.
+TEST(WindowValueTest, ValuesOverAPeriod)
+{
+    constexpr uint32_t Size = 4096;
+    double Blackman = 0.0, HannSquares = 0.0;
+    for (uint32_t Index = 0; Index < Size; ++Index)
+    {
+        Blackman += BlackmanWindow(Index, Size);
+        HannSquares += HannWindow(Index, Size) * HannWindow(Index, Size);
+    }
+    EXPECT_NEAR(Blackman / Size, 0.42, 1e-12);
+    EXPECT_NEAR(HannSquares / Size, 0.375, 1e-12);
+    for (double Span : {double(Size), Size - 1.0})
+    {
+        EXPECT_NEAR(BlackmanWindow(0, Span), 0.0, 1e-12);
+        EXPECT_NEAR(HannWindow(0, Span), 0.0, 1e-12);
+    }
+    EXPECT_DOUBLE_EQ(BlackmanWindow(Size / 2, Size), 1.0);
+    EXPECT_DOUBLE_EQ(HannWindow(Size / 2, Size), 1.0);
+    EXPECT_NEAR(HannWindow(Size / 4, Size), 0.5, 1e-12);
+    EXPECT_DOUBLE_EQ(BlackmanWindow(1, Size - 1.0), BlackmanWindow(Size - 2, Size - 1.0));
+}
+
 TEST(LevelTest, BinLevels)
 {
     EXPECT_EQ(BinLevel(0.0f, 0.0f), -180.0f);

@@ -1,5 +1,6 @@
 #include "vesmerapi/engine/BandIF.h"
 
+#include "dsp/Window.h"
 #include "vesmerapi/engine/FrontEnd.h"
 
 #include <algorithm>
@@ -44,8 +45,8 @@ TBandIF::TBandIF(std::shared_ptr<TBandSnapshot> Snapshot)
     m_spectrum.Allocate(TBandSnapshot::Size);
     m_bins.Allocate(BlockSize);
     m_signal.Allocate(BlockSize);
-    m_forward.Configure(TBandSnapshot::Size, TComplexTransform::TDirection::Forward);
-    m_inverse.Configure(BlockSize, TComplexTransform::TDirection::Inverse);
+    m_forward.Configure(TBandSnapshot::Size, TTransformPlan::TKind::Forward);
+    m_inverse.Configure(BlockSize, TTransformPlan::TKind::Inverse);
 }
 
 TBandIF::~TBandIF() = default;
@@ -79,8 +80,7 @@ uint16_t TBandIF::Generate(int16_t* Out)
         // Hann window; its mean square (3/8) is taken back out below, so that the power
         // of the band, gathered bin by bin, is kept.
         for (uint32_t Index = 0; Index < Size; ++Index)
-            Band[Index] *=
-                static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * Index / Size));
+            Band[Index] *= static_cast<float>(HannWindow(Index, Size));
         m_forward.Execute(Band, m_spectrum.Get());
         const double Scale = 1.0 / (0.375 * Size * static_cast<double>(Size));
         for (uint32_t Bin = 0; Bin < Size; ++Bin)

@@ -11,7 +11,7 @@
 // real sine in the source's units, 10 + 20 log10(2 VoltsPerUnit).
 #pragma once
 
-#include "vesmerapi/channel/blocks/ComplexTransform.h"
+#include "dsp/TransformPlan.h"
 #include "vesmerapi/engine/IFSource.h"
 
 #include <complex>
@@ -58,7 +58,7 @@ private:
     std::vector<float> m_power;  // per IF bin, 0-50 MHz
     TTransformBuffer m_bins;     // the IF's bins, both halves
     TTransformBuffer m_signal;   // their inverse: the IF block in its real parts
-    TComplexTransform m_forward;
-    TComplexTransform m_inverse;
+    TTransformPlan m_forward;
+    TTransformPlan m_inverse;
     uint64_t m_random = 0x5EED;
 };

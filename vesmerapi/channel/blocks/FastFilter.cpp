@@ -1,9 +1,10 @@
 #include "vesmerapi/channel/blocks/FastFilter.h"
 
+#include "dsp/Window.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <volk/volk.h>
 
 namespace
@@ -20,8 +21,8 @@ bool TFastFilter::Configure(uint32_t BlockSize)
         return false;
     m_block = 0;
     const uint32_t N = 2 * BlockSize;
-    bool Ready = m_forward.Configure(N, TComplexTransform::TDirection::Forward) &&
-                 m_inverse.Configure(N, TComplexTransform::TDirection::Inverse);
+    bool Ready = m_forward.Configure(N, TTransformPlan::TKind::Forward) &&
+                 m_inverse.Configure(N, TTransformPlan::TKind::Inverse);
     for (TTransformBuffer* Buffer :
          {&m_time, &m_freq, &m_result, &m_response, &m_designIn, &m_designOut})
         Ready = Ready && Buffer->Allocate(N);
@@ -83,8 +84,7 @@ void TFastFilter::SetResponse(const float* Response)
     {
         const int32_t Offset = static_cast<int32_t>(n) - Half;
         const uint32_t Index = static_cast<uint32_t>((Offset + static_cast<int32_t>(N)) % N);
-        const double Phase = 2.0 * std::numbers::pi * n / (GetMaxTaps() - 1);
-        const double Window = 0.42 - 0.5 * std::cos(Phase) + 0.08 * std::cos(2.0 * Phase);
+        const double Window = BlackmanWindow(n, static_cast<double>(GetMaxTaps() - 1));
         Taps[n] = DesignOut[Index] * static_cast<float>(Window / N);
     }
     SetTaps(Taps, Count);

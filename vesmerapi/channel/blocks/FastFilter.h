@@ -7,7 +7,7 @@
 // so callers keep a fixed rate relation whatever their block sizes.
 #pragma once
 
-#include "vesmerapi/channel/blocks/ComplexTransform.h"
+#include "dsp/TransformPlan.h"
 
 #include <complex>
 #include <cstdint>
@@ -46,6 +46,6 @@ private:
     TTransformBuffer m_response;  // transform of the taps, scaled
     TTransformBuffer m_designIn;  // scratch for new taps, so the stream
     TTransformBuffer m_designOut; // buffers stay untouched
-    TComplexTransform m_forward;
-    TComplexTransform m_inverse;
+    TTransformPlan m_forward;
+    TTransformPlan m_inverse;
 };

@@ -17,7 +17,7 @@ bool TChannelTap::Configure(const TChannelizer& Channelizer)
     m_keep = Channelizer.GetHop() / Channelizer.GetDecimation();
     m_inputRate = Channelizer.GetInputRate();
     if (!m_in.Allocate(m_bins) || !m_out.Allocate(m_bins) ||
-        !m_transform.Configure(m_bins, TComplexTransform::TDirection::Inverse))
+        !m_transform.Configure(m_bins, TTransformPlan::TKind::Inverse))
     {
         m_transform.Release();
         m_in.Release();

@@ -4,7 +4,7 @@
 // mixed out at the DDC2 rate. Output: the same units, gain and band as TDDC2.
 #pragma once
 
-#include "vesmerapi/channel/blocks/ComplexTransform.h"
+#include "dsp/TransformPlan.h"
 
 #include <complex>
 #include <cstdint>
@@ -37,5 +37,5 @@ private:
     double m_residualAngle = 0.0; // at the next DDC2 sample
     TTransformBuffer m_in;
     TTransformBuffer m_out;
-    TComplexTransform m_transform;
+    TTransformPlan m_transform;
 };

@@ -59,7 +59,7 @@ bool TChannelizer::Configure(uint32_t InputRate, uint32_t OutputRate, uint32_t B
     for (float Tap : Taps)
         Sum += Tap;
     if (!m_block.Allocate(Size) || !m_spectra.Allocate(static_cast<size_t>(Size) * m_maxBlocks) ||
-        !m_transform.Configure(Size, TComplexTransform::TDirection::Forward))
+        !m_transform.Configure(Size, TTransformPlan::TKind::Forward))
     {
         Release();
         return false;

@@ -13,7 +13,7 @@
 // Threads: Configure while no Process runs; Process and the taps on one thread.
 #pragma once
 
-#include "vesmerapi/channel/blocks/ComplexTransform.h"
+#include "dsp/TransformPlan.h"
 
 #include <complex>
 #include <cstdint>
@@ -61,5 +61,5 @@ private:
     uint32_t m_fill = 0;           // samples of the current hop gathered
     uint32_t m_ready = 0;          // transforms made by the last call
     uint64_t m_blocks = 0;
-    TComplexTransform m_transform;
+    TTransformPlan m_transform;
 };

@@ -53,7 +53,7 @@ TNoiseSource::TNoiseSource(uint64_t Seed)
         m_fadeIn[Index] =
             static_cast<float>(std::sin(0.5 * std::numbers::pi * (Index + 0.5) / FadeLength));
     if (!m_bins.Allocate(BlockSize) || !m_block.Allocate(BlockSize) ||
-        !m_transform.Configure(BlockSize, TComplexTransform::TDirection::Inverse))
+        !m_transform.Configure(BlockSize, TTransformPlan::TKind::Inverse))
         throw std::bad_alloc();
     // Start as if the stream had always run: a block's end to fade from.
     MakeBlock();

@@ -15,7 +15,7 @@
 // block of such bins and so Gaussian for every purpose of the stream.
 #pragma once
 
-#include "vesmerapi/channel/blocks/ComplexTransform.h"
+#include "dsp/TransformPlan.h"
 #include "vesmerapi/sources/demo/Random.h"
 
 #include <complex>
@@ -49,7 +49,7 @@ private:
     std::vector<float> m_fadeIn;                  // sine, FadeLength points
     TTransformBuffer m_bins;                      // transform input
     TTransformBuffer m_block;                     // transform output
-    TComplexTransform m_transform;
+    TTransformPlan m_transform;
     std::vector<std::complex<float>> m_tail; // the last block's end, to fade out
     uint32_t m_position = 0; // next sample of m_block to hand out, below BlockSize - FadeLength
 };

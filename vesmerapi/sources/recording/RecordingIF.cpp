@@ -1,8 +1,7 @@
 #include "vesmerapi/sources/recording/RecordingIF.h"
 
+#include "dsp/Window.h"
 #include "vesmerapi/engine/FrontEnd.h"
-
-#include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +30,7 @@ TRecordingIF::TRecordingIF(std::shared_ptr<TPlayback> Playback, int32_t Centre, 
     for (uint32_t Index = 0; Index < m_length; ++Index)
     {
         // Blackman: the recording's strong stations must not leak over its floor.
-        const double Phase = 2.0 * std::numbers::pi * Index / m_length;
-        m_window[Index] =
-            static_cast<float>(0.42 - 0.5 * std::cos(Phase) + 0.08 * std::cos(2 * Phase));
+        m_window[Index] = static_cast<float>(BlackmanWindow(Index, m_length));
         Sum += m_window[Index];
     }
     // A tone of amplitude a (stream units) is an antenna sine of a * VoltsPerUnit volts,
@@ -41,31 +38,29 @@ TRecordingIF::TRecordingIF(std::shared_ptr<TPlayback> Playback, int32_t Centre, 
     // it as a * Sum, and the inverse real transform makes a bin c a sine of 2 |c|.
     const double VoltsPerStep = TFrontEnd().GetVoltsPerUnit(1.0) / 32768.0;
     m_scale = static_cast<float>(VoltsPerUnit / VoltsPerStep / Sum / 2.0);
-    m_samples.resize(m_length);
-    m_spectrum.resize(BlockSize / 2 + 1);
-    m_block.resize(BlockSize);
     m_scratch.resize(TRecordingFile::ScratchBytes);
-    m_forward = fftwf_plan_dft_1d(
-        static_cast<int>(m_length), reinterpret_cast<fftwf_complex*>(m_samples.data()),
-        reinterpret_cast<fftwf_complex*>(m_samples.data()), FFTW_FORWARD, FFTW_ESTIMATE);
-    m_inverse = fftwf_plan_dft_c2r_1d(static_cast<int>(BlockSize),
-                                      reinterpret_cast<fftwf_complex*>(m_spectrum.data()),
-                                      m_block.data(), FFTW_ESTIMATE);
+    m_ready = m_samples.Allocate(m_length) && m_transformed.Allocate(m_length) &&
+              m_spectrum.Allocate(BlockSize / 2 + 1) && m_block.Allocate(BlockSize / 2) &&
+              m_forward.Configure(m_length, TTransformPlan::TKind::Forward) &&
+              m_inverse.Configure(BlockSize, TTransformPlan::TKind::RealInverse);
 }
 
-TRecordingIF::~TRecordingIF()
-{
-    fftwf_destroy_plan(static_cast<fftwf_plan>(m_forward));
-    fftwf_destroy_plan(static_cast<fftwf_plan>(m_inverse));
-}
+TRecordingIF::~TRecordingIF() = default;
 
 uint16_t TRecordingIF::Generate(int16_t* Out)
 {
     // The floor: bins of random phase and equal magnitude B; the inverse transform of
     // N / 2 such bins (and their mirror images) is a block with an RMS of B sqrt(N).
-    const float Floor = static_cast<float>(FloorRms / std::sqrt(static_cast<double>(BlockSize)));
-    for (auto& Bin : m_spectrum)
+    if (!m_ready)
     {
+        std::fill(Out, Out + BlockSize, int16_t{0});
+        return 0;
+    }
+    const float Floor = static_cast<float>(FloorRms / std::sqrt(static_cast<double>(BlockSize)));
+    std::complex<float>* const Spectrum = m_spectrum.Get();
+    for (uint32_t Index = 0; Index <= BlockSize / 2; ++Index)
+    {
+        std::complex<float>& Bin = Spectrum[Index];
         m_random ^= m_random << 13;
         m_random ^= m_random >> 7;
         m_random ^= m_random << 17;
@@ -73,19 +68,20 @@ uint16_t TRecordingIF::Generate(int16_t* Out)
             static_cast<float>(m_random >> 40) * (2.0f * std::numbers::pi_v<float> / 16777216.0f);
         Bin = std::polar(Floor, Phase);
     }
-    m_spectrum.front() = m_spectrum.back() = 0.0f;
+    Spectrum[0] = Spectrum[BlockSize / 2] = 0.0f;
 
     const TRecordingHeader& Info = m_playback->GetInfo();
     uint64_t Position = m_playback->GetPosition();
     if (Position + m_length > Info.SampleCount)
         Position = Info.SampleCount > m_length ? Info.SampleCount - m_length : 0;
-    const uint32_t Got =
-        m_playback->GetFile().Read(Position, m_samples.data(), m_length, m_scratch.data());
+    std::complex<float>* const Samples = m_samples.Get();
+    const std::complex<float>* const Transformed = m_transformed.Get();
+    const uint32_t Got = m_playback->GetFile().Read(Position, Samples, m_length, m_scratch.data());
     if (Got == m_length)
     {
         for (uint32_t Index = 0; Index < m_length; ++Index)
-            m_samples[Index] *= m_window[Index];
-        fftwf_execute(static_cast<fftwf_plan>(m_forward));
+            Samples[Index] *= m_window[Index];
+        m_forward.Execute(Samples, m_transformed.Get());
         const double RecordingBin = static_cast<double>(Info.SampleRate) / m_length;
         const double IFBin = TFrontEnd::AdcSampleRate / BlockSize;
         const int32_t Half = static_cast<int32_t>(m_length / 2);
@@ -97,14 +93,15 @@ uint16_t TRecordingIF::Generate(int16_t* Out)
             const auto Target = static_cast<int64_t>(std::lround((m_centre + Offset) / IFBin));
             if (Target <= 0 || Target >= static_cast<int64_t>(BlockSize / 2))
                 continue;
-            m_spectrum[Target] = m_samples[(Bin + m_length) % m_length] * m_scale;
+            Spectrum[Target] = Transformed[(Bin + m_length) % m_length] * m_scale;
         }
     }
-    fftwf_execute(static_cast<fftwf_plan>(m_inverse));
+    float* const Block = m_block.GetReal();
+    m_inverse.Execute(Spectrum, Block);
     uint16_t Peak = 0;
     for (uint32_t Index = 0; Index < BlockSize; ++Index)
     {
-        const float Value = std::clamp(std::round(m_block[Index]), -32768.0f, 32767.0f);
+        const float Value = std::clamp(std::round(Block[Index]), -32768.0f, 32767.0f);
         Out[Index] = static_cast<int16_t>(Value);
         Peak =
             std::max<uint16_t>(Peak, static_cast<uint16_t>(std::abs(static_cast<int32_t>(Value))));

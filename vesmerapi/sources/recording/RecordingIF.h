@@ -8,6 +8,7 @@
 // recording's calibration, so a station shows in the IF as strong as in DDC1.
 #pragma once
 
+#include "dsp/TransformPlan.h"
 #include "vesmerapi/engine/IFSource.h"
 #include "vesmerapi/sources/recording/Playback.h"
 
@@ -35,11 +36,13 @@ private:
     uint32_t m_length; // recording samples per block (as long as the block in time)
     float m_scale;     // recording bin to IF bin
     std::vector<float> m_window;
-    std::vector<std::complex<float>> m_samples;  // m_length, transformed in place
-    std::vector<std::complex<float>> m_spectrum; // BlockSize / 2 + 1 bins
-    std::vector<float> m_block;                  // BlockSize real samples
+    TTransformBuffer m_samples;     // m_length, windowed
+    TTransformBuffer m_transformed; // their transform
+    TTransformBuffer m_spectrum;    // BlockSize / 2 + 1 bins
+    TTransformBuffer m_block;       // BlockSize real samples
     std::vector<uint8_t> m_scratch;
-    void* m_forward = nullptr;
-    void* m_inverse = nullptr;
+    TTransformPlan m_forward;
+    TTransformPlan m_inverse;
+    bool m_ready = false; // everything allocated and planned
     uint64_t m_random = 0x9E3779B97F4A7C15ull;
 };

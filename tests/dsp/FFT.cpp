@@ -1,4 +1,4 @@
-#include "dsp/FFT.h"
+#include "tests/dsp/FFT.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

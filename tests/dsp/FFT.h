@@ -1,10 +1,11 @@
 #pragma once
 
+#include "dsp/Transform.h"
+
 #include <cstdint>
 
-// Largest transform the program runs (the IF spectrum).
-constexpr uint32_t MaxFFTSize = 65536;
-
+// The reference the tests hold the program's transform (FFTW) to.
+//
 // In-place forward FFT (negative exponent, unnormalised) of Size complex
 // values stored as 2 * Size interleaved floats; Size is a power of two from 2
 // to MaxFFTSize. Radix-2 decimation in time on float data, with twiddles from
