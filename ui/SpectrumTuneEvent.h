@@ -27,10 +27,3 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS_NO_ASSIGN(TSpectrumTuneEvent);
 };
-
-typedef void (wxEvtHandler::*TSpectrumTuneEventFunction)(TSpectrumTuneEvent&);
-#define TSpectrumTuneEventHandler(Func) wxEVENT_HANDLER_CAST(TSpectrumTuneEventFunction, Func)
-
-// Event-table entry: EVT_SPECTRUM_TUNE(id, TMyWindow::OnSpectrumTune).
-#define EVT_SPECTRUM_TUNE(Id, Func)                                                                \
-    wx__DECLARE_EVT1(EVT_SPECTRUM_TUNE, Id, TSpectrumTuneEventHandler(Func))
