@@ -48,7 +48,7 @@ bool ParseCommandLine(const std::vector<std::string>& Arguments, TCommandLine& L
             Line.Raw.Format = 0;
             for (uint32_t Index = 0; Index < std::size(Formats); ++Index)
                 if (Value == Formats[Index])
-                    Line.Raw.Format = TRawFormat::CU8 + Index;
+                    Line.Raw.Format = TRawRecordingFormat::CU8 + Index;
             if (Line.Raw.Format == 0)
             {
                 Error = "Unknown sample format \"" + Value.substr(0, 20) +

@@ -9,7 +9,7 @@
 // forgets the remembered settings and starts from the defaults.
 #pragma once
 
-#include "receiver/RawFormat.h"
+#include "receiver/RawRecordingFormat.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ struct TCommandLine
 {
     std::string Recording; // empty: open a receiver as usual
     bool IsRaw = false;
-    TRawFormat Raw;
+    TRawRecordingFormat Raw;
     // Start from the defaults, forgetting the remembered settings.
     bool Reset = false;
 };

@@ -6,7 +6,8 @@
 namespace
 {
 
-void OpenRecordingInPlaceOf(TMainWindow& Window, const wxString& Path, const TRawFormat* Raw)
+void OpenRecordingInPlaceOf(TMainWindow& Window, const wxString& Path,
+                            const TRawRecordingFormat* Raw)
 {
     TRecordingReceiver Opened;
     std::string Error;
@@ -27,12 +28,12 @@ void OpenRecordingInPlaceOf(TMainWindow& Window, const wxString& Path, const TRa
 
 } // namespace
 
-TMainWindow* CreateMainWindow(TReceiver* Receiver, std::unique_ptr<TPlayback> Playback)
+TMainWindow* CreateMainWindow(TReceiver* Receiver, std::unique_ptr<TRecordingPlayback> Playback)
 {
     auto* Window = new TMainWindow(Receiver);
     if (Playback)
         Window->SetPlayback(std::move(Playback));
-    Window->SetOpenRecording([Window](const wxString& Path, const TRawFormat* Raw)
+    Window->SetOpenRecording([Window](const wxString& Path, const TRawRecordingFormat* Raw)
                              { OpenRecordingInPlaceOf(*Window, Path, Raw); });
     return Window;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiver/Playback.h"
+#include "receiver/RecordingPlayback.h"
 
 #include <memory>
 
@@ -11,4 +11,5 @@ class TReceiver;
 // takes it over). Its File > Open recording… opens the recording chosen in a
 // new window that takes its place; a file that cannot be played is reported
 // and the window stays as it is. The caller shows the window.
-TMainWindow* CreateMainWindow(TReceiver* Receiver, std::unique_ptr<TPlayback> Playback = nullptr);
+TMainWindow* CreateMainWindow(TReceiver* Receiver,
+                              std::unique_ptr<TRecordingPlayback> Playback = nullptr);

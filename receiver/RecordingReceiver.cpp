@@ -5,11 +5,14 @@
 #include "receiver/Receiver.h"
 
 // The model's format codes are the library's.
-static_assert(TRawFormat::CU8 == VESMER_RAW_CU8 && TRawFormat::CI8 == VESMER_RAW_CI8 &&
-              TRawFormat::CI16 == VESMER_RAW_CI16 && TRawFormat::CI32 == VESMER_RAW_CI32 &&
-              TRawFormat::CF32 == VESMER_RAW_CF32 && TRawFormat::CF64 == VESMER_RAW_CF64);
+static_assert(TRawRecordingFormat::CU8 == VESMER_RAW_CU8 &&
+              TRawRecordingFormat::CI8 == VESMER_RAW_CI8 &&
+              TRawRecordingFormat::CI16 == VESMER_RAW_CI16 &&
+              TRawRecordingFormat::CI32 == VESMER_RAW_CI32 &&
+              TRawRecordingFormat::CF32 == VESMER_RAW_CF32 &&
+              TRawRecordingFormat::CF64 == VESMER_RAW_CF64);
 
-bool OpenRecordingReceiver(const std::string& Path, const TRawFormat* Raw,
+bool OpenRecordingReceiver(const std::string& Path, const TRawRecordingFormat* Raw,
                            TRecordingReceiver& Opened, std::string& Error)
 {
     Opened = {};
@@ -44,6 +47,6 @@ bool OpenRecordingReceiver(const std::string& Path, const TRawFormat* Raw,
         return false;
     }
     Opened.Receiver = Receiver;
-    Opened.Playback = std::make_unique<TPlayback>(Playback);
+    Opened.Playback = std::make_unique<TRecordingPlayback>(Playback);
     return true;
 }

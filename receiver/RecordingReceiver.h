@@ -3,8 +3,8 @@
 // playback gives.
 #pragma once
 
-#include "receiver/Playback.h"
-#include "receiver/RawFormat.h"
+#include "receiver/RawRecordingFormat.h"
+#include "receiver/RecordingPlayback.h"
 
 #include <memory>
 #include <string>
@@ -14,10 +14,10 @@ class TReceiver;
 struct TRecordingReceiver
 {
     TReceiver* Receiver = nullptr; // owned by the caller from now on
-    std::unique_ptr<TPlayback> Playback;
+    std::unique_ptr<TRecordingPlayback> Playback;
 };
 
 // Path is the user's own file, passed on to the library as it is. Raw null for a file
 // that says what it holds. False with a one-line Error, nothing left open.
-bool OpenRecordingReceiver(const std::string& Path, const TRawFormat* Raw,
+bool OpenRecordingReceiver(const std::string& Path, const TRawRecordingFormat* Raw,
                            TRecordingReceiver& Opened, std::string& Error);

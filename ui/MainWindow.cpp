@@ -479,7 +479,7 @@ wxSize TMainWindow::GetSmallestSize() const
     return ClientToWindowSize(Client);
 }
 
-void TMainWindow::SetPlayback(std::unique_ptr<TPlayback> Playback)
+void TMainWindow::SetPlayback(std::unique_ptr<TRecordingPlayback> Playback)
 {
     m_playbackBar = new TPlaybackBar(this, std::move(Playback));
     m_mainSizer->Add(m_playbackBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);

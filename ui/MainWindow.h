@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/SoundOutputs.h"
-#include "receiver/RawFormat.h"
+#include "receiver/RawRecordingFormat.h"
 #include "receiver/ReceiverCallback.h"
 #include "receiver/ReceiverInfo.h"
 #include "ui/ChannelTuning.h"
@@ -23,7 +23,7 @@ class TChannelPanels;
 class TFrontEndRow;
 class TMainMenu;
 class TOpenRecordingCommand;
-class TPlayback;
+class TRecordingPlayback;
 class TRecordingControl;
 class TReceiver;
 class TSpectrumTuneEvent;
@@ -127,10 +127,11 @@ public:
 
     // The receiver plays a recording: its controls show below the window, which grows
     // by their height. The window takes the playback handle over.
-    void SetPlayback(std::unique_ptr<TPlayback> Playback);
+    void SetPlayback(std::unique_ptr<TRecordingPlayback> Playback);
     // What File > Open recording… does with the file chosen (Raw: what a raw
     // file holds): the application's to decide.
-    using TOpenRecording = std::function<void(const wxString& Path, const TRawFormat* Raw)>;
+    using TOpenRecording =
+        std::function<void(const wxString& Path, const TRawRecordingFormat* Raw)>;
     void SetOpenRecording(TOpenRecording Open);
 
     // Where every channel's sound plays: Name is one of the outputs offered,

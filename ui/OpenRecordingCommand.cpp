@@ -34,7 +34,7 @@ void TOpenRecordingCommand::OnOpenRecording(wxCommandEvent&)
     TRawFormatDialog Raw(m_frame, Path);
     if (Raw.ShowModal() == wxID_OK)
     {
-        const TRawFormat Format = Raw.GetRawFormat();
+        const TRawRecordingFormat Format = Raw.GetRawFormat();
         m_open(Path, &Format);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiver/RawFormat.h"
+#include "receiver/RawRecordingFormat.h"
 
 #include <functional>
 #include <wx/event.h>
@@ -15,7 +15,7 @@ class wxWindow;
 class TOpenRecordingCommand
 {
 public:
-    using TOpen = std::function<void(const wxString& Path, const TRawFormat* Raw)>;
+    using TOpen = std::function<void(const wxString& Path, const TRawRecordingFormat* Raw)>;
 
     TOpenRecordingCommand(wxWindow* Frame, TMainMenu* Menu);
     TOpenRecordingCommand(const TOpenRecordingCommand&) = delete;

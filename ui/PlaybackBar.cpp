@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-TPlaybackBar::TPlaybackBar(wxWindow* Parent, std::unique_ptr<TPlayback> Playback)
+TPlaybackBar::TPlaybackBar(wxWindow* Parent, std::unique_ptr<TRecordingPlayback> Playback)
     : wxPanel(Parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "playback"),
       m_playback(std::move(Playback)), m_timer(this)

@@ -6,7 +6,7 @@
 // playback handle and releases it when it goes.
 #pragma once
 
-#include "receiver/Playback.h"
+#include "receiver/RecordingPlayback.h"
 
 #include <memory>
 #include <wx/panel.h>
@@ -22,7 +22,7 @@ class TPlaybackBar : public wxPanel
 public:
     static constexpr int SliderSteps = 1000;
 
-    TPlaybackBar(wxWindow* Parent, std::unique_ptr<TPlayback> Playback);
+    TPlaybackBar(wxWindow* Parent, std::unique_ptr<TRecordingPlayback> Playback);
     ~TPlaybackBar() override;
 
     // Reads the playback into the controls (the timer does, tests may).
@@ -43,7 +43,7 @@ private:
     void OnSliderSet(wxScrollEvent& Event);
     void OnTimer(wxTimerEvent& Event);
 
-    std::unique_ptr<TPlayback> m_playback;
+    std::unique_ptr<TRecordingPlayback> m_playback;
     uint64_t m_length = 0;
     uint32_t m_rate = 1;
     bool m_dragging = false;

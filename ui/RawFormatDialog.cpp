@@ -15,7 +15,7 @@
 namespace
 {
 
-// In the order of the format codes, from TRawFormat::CU8.
+// In the order of the format codes, from TRawRecordingFormat::CU8.
 const char* const FormatNames[] = {
     "cu8: unsigned 8-bit", "ci8: signed 8-bit",  "ci16: signed 16-bit",
     "ci32: signed 32-bit", "cf32: 32-bit float", "cf64: 64-bit float",
@@ -23,7 +23,7 @@ const char* const FormatNames[] = {
 
 // What the user said last, offered again for the next raw file (the user-interface
 // thread's alone).
-TRawFormat LastRaw{TRawFormat::CI16, 0, 0};
+TRawRecordingFormat LastRaw{TRawRecordingFormat::CI16, 0, 0};
 bool HaveLastRaw = false;
 
 wxString FormatHertz(int64_t Value)
@@ -48,7 +48,7 @@ TRawFormatDialog::TRawFormatDialog(wxWindow* Parent, const wxString& Path)
 
     const uint32_t Guessed = GuessFormat(Path);
     const uint32_t Format = Guessed != 0 ? Guessed : LastRaw.Format;
-    m_format->SetSelection(static_cast<int>(Format - TRawFormat::CU8));
+    m_format->SetSelection(static_cast<int>(Format - TRawRecordingFormat::CU8));
     if (HaveLastRaw)
     {
         m_rate->ChangeValue(FormatHertz(LastRaw.SampleRate));
@@ -107,10 +107,12 @@ uint32_t TRawFormatDialog::GuessFormat(const wxString& Path)
         const char* Extension;
         uint32_t Format;
     } Known[] = {
-        {"cu8", TRawFormat::CU8},   {"cs8", TRawFormat::CI8},    {"ci8", TRawFormat::CI8},
-        {"cs16", TRawFormat::CI16}, {"ci16", TRawFormat::CI16},  {"sc16", TRawFormat::CI16},
-        {"cs32", TRawFormat::CI32}, {"ci32", TRawFormat::CI32},  {"cf32", TRawFormat::CF32},
-        {"fc32", TRawFormat::CF32}, {"cfile", TRawFormat::CF32}, {"cf64", TRawFormat::CF64},
+        {"cu8", TRawRecordingFormat::CU8},    {"cs8", TRawRecordingFormat::CI8},
+        {"ci8", TRawRecordingFormat::CI8},    {"cs16", TRawRecordingFormat::CI16},
+        {"ci16", TRawRecordingFormat::CI16},  {"sc16", TRawRecordingFormat::CI16},
+        {"cs32", TRawRecordingFormat::CI32},  {"ci32", TRawRecordingFormat::CI32},
+        {"cf32", TRawRecordingFormat::CF32},  {"fc32", TRawRecordingFormat::CF32},
+        {"cfile", TRawRecordingFormat::CF32}, {"cf64", TRawRecordingFormat::CF64},
     };
     const wxString Extension = wxFileName(Path).GetExt().Lower();
     for (const auto& Entry : Known)
@@ -177,7 +179,7 @@ void TRawFormatDialog::OnOK(wxCommandEvent&)
         m_frequency->SetFocus();
         return;
     }
-    m_raw.Format = TRawFormat::CU8 + static_cast<uint32_t>(m_format->GetSelection());
+    m_raw.Format = TRawRecordingFormat::CU8 + static_cast<uint32_t>(m_format->GetSelection());
     m_raw.SampleRate = static_cast<uint32_t>(Rate);
     m_raw.Frequency = Frequency;
     LastRaw = m_raw;

@@ -2,7 +2,7 @@
 // sample format, its rate and the frequency at its centre.
 #pragma once
 
-#include "receiver/RawFormat.h"
+#include "receiver/RawRecordingFormat.h"
 
 #include <wx/dialog.h>
 
@@ -17,7 +17,7 @@ public:
     TRawFormatDialog(wxWindow* Parent, const wxString& Path);
 
     // What the user said; valid after ShowModal answered wxID_OK.
-    TRawFormat GetRawFormat() const { return m_raw; }
+    TRawRecordingFormat GetRawFormat() const { return m_raw; }
 
     wxChoice* GetFormatChoice() const { return m_format; }
     wxTextCtrl* GetRateText() const { return m_rate; }
@@ -28,7 +28,7 @@ public:
     // begin as a WAV or RF64 file does. A file that cannot be read is not (opening it
     // tells why).
     static bool IsRaw(const wxString& Path);
-    // The TRawFormat format a file's extension names (".cu8", ".cs16", ".cfile"...),
+    // The TRawRecordingFormat format a file's extension names (".cu8", ".cs16", ".cfile"...),
     // 0 for none.
     static uint32_t GuessFormat(const wxString& Path);
     // A whole number of hertz in [Low, High], with an optional k, M or G (and "Hz"):
@@ -41,7 +41,7 @@ private:
     void OnOK(wxCommandEvent& Event);
     void ShowError(const wxString& Text);
 
-    TRawFormat m_raw;
+    TRawRecordingFormat m_raw;
     wxChoice* m_format;
     wxTextCtrl* m_rate;
     wxTextCtrl* m_frequency;

@@ -2,8 +2,7 @@
 // exactly as designed.
 #include "ui/MainMenu.h"
 #include "receiver/LibraryEntryPoint.h"
-#include "receiver/Playback.h"
-#include "receiver/Playback.h"
+#include "receiver/RecordingPlayback.h"
 #include "tests/fakes/FakePlayback.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/RecordingControl.h"
@@ -167,7 +166,7 @@ TEST_F(MainWindowTest, WaterfallsBesideThePlaybackKeepItsControlsInTheSmallestFr
 {
     // The window releases the playback as it closes, after this test's body.
     static TFakePlayback Playback(20000000, 2000000);
-    m_window->SetPlayback(std::make_unique<TPlayback>(&Playback));
+    m_window->SetPlayback(std::make_unique<TRecordingPlayback>(&Playback));
     PumpEvents();
     const wxSize WithBar = m_window->GetSize();
     EXPECT_GT(m_window->GetClientSize().y, 750);

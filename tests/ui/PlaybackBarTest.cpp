@@ -51,7 +51,7 @@ TEST(PlaybackBar, ShowsAndSteersThePlayback)
     TFakePlayback Playback(1200000000ull, 2000000);
     Playback.Position = 300000000ull; // 2:30
     {
-        auto* Bar = new TPlaybackBar(Test.Panel, std::make_unique<TPlayback>(&Playback));
+        auto* Bar = new TPlaybackBar(Test.Panel, std::make_unique<TRecordingPlayback>(&Playback));
         Bar->SetSize(Test.Panel->GetClientSize());
         PumpEvents();
         EXPECT_EQ(Bar->GetTimeText()->GetLabel(), "2:30 / 10:00");

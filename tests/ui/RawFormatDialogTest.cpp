@@ -167,7 +167,7 @@ TEST_F(RawFormatDialog, AsksUntilTheAnswerMakesSenseAndRemembersIt)
     ASSERT_EQ(First.ShowModal(), wxID_OK);
     EXPECT_TRUE(StayedOpen);
     EXPECT_NE(ErrorShown.Find("sample rate"), wxNOT_FOUND) << ErrorShown;
-    const TRawFormat Raw = First.GetRawFormat();
+    const TRawRecordingFormat Raw = First.GetRawFormat();
     // Compared as the values the library's codes are.
     EXPECT_EQ(+Raw.Format, VESMER_RAW_CU8);
     EXPECT_EQ(+Raw.SampleRate, 2048000u);

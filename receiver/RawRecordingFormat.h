@@ -4,7 +4,7 @@
 
 // What the user says about a raw recording, a file of bare I/Q samples that
 // has no header to say it.
-struct TRawFormat
+struct TRawRecordingFormat
 {
     // The sample formats, interleaved I/Q pairs, little-endian, in the order
     // they are offered.

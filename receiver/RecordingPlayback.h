@@ -7,13 +7,13 @@ class IVesmerPlayback;
 // A recording played as the receiver: how long it is, where it is, and the
 // controls of a player. Positions count I/Q samples from the recording's
 // first. It owns the library's playback handle and releases it when it goes.
-class TPlayback
+class TRecordingPlayback
 {
 public:
-    explicit TPlayback(IVesmerPlayback* Playback);
-    TPlayback(const TPlayback&) = delete;
-    TPlayback& operator=(const TPlayback&) = delete;
-    ~TPlayback();
+    explicit TRecordingPlayback(IVesmerPlayback* Playback);
+    TRecordingPlayback(const TRecordingPlayback&) = delete;
+    TRecordingPlayback& operator=(const TRecordingPlayback&) = delete;
+    ~TRecordingPlayback();
 
     // The length and the rate the samples were recorded at (Hz); left as they
     // are when the library cannot say.
