@@ -15,10 +15,10 @@ namespace
 constexpr long LowestLevel = -200;
 constexpr long HighestLevel = 50;
 
-constexpr int WaterfallMenuIds[] = {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL,
-                                    TMainMenu::ID_IF_WATERFALL};
-
 } // namespace
+
+const int TWaterfallView::MenuIds[3] = {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL,
+                                        TMainMenu::ID_IF_WATERFALL};
 
 TWaterfallView::TWaterfallView(wxWindow* Frame, TMainMenu* Menu, TWaterfall* DDC1,
                                std::vector<TWaterfall*> DDC2, TWaterfall* IF,
@@ -67,7 +67,7 @@ void TWaterfallView::ShowWaterfalls(int MenuId, bool Show)
 int TWaterfallView::GetShownHeight() const
 {
     int Height = 0;
-    for (int Id : WaterfallMenuIds)
+    for (int Id : MenuIds)
         if (AreWaterfallsShown(Id))
             Height += TWaterfall::DefaultHeight;
     return Height;
@@ -75,7 +75,7 @@ int TWaterfallView::GetShownHeight() const
 
 void TWaterfallView::SetWaterfallColours(TWaterfallColours Colours)
 {
-    for (int Id : WaterfallMenuIds)
+    for (int Id : MenuIds)
         for (TWaterfall* Waterfall : GetWaterfalls(Id))
             Waterfall->SetColours(Colours);
     m_menu->Check(TMainMenu::ID_WATERFALL_COLOURS + static_cast<int>(Colours), true);
@@ -83,7 +83,7 @@ void TWaterfallView::SetWaterfallColours(TWaterfallColours Colours)
 
 void TWaterfallView::SetWaterfallRange(bool Automatic, int32_t Low, int32_t High)
 {
-    for (int Id : WaterfallMenuIds)
+    for (int Id : MenuIds)
         for (TWaterfall* Waterfall : GetWaterfalls(Id))
         {
             Waterfall->SetRange(Low, High);

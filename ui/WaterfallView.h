@@ -22,6 +22,9 @@ public:
     TWaterfallView(const TWaterfallView&) = delete;
     TWaterfallView& operator=(const TWaterfallView&) = delete;
 
+    // The View menu's waterfall items: DDC1, DDC2 and IF, in that order.
+    static const int MenuIds[3];
+
     // The waterfalls a View menu item shows.
     std::vector<TWaterfall*> GetWaterfalls(int MenuId) const;
     void ShowWaterfalls(int MenuId, bool Show);

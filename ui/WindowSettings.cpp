@@ -20,8 +20,6 @@
 namespace
 {
 
-const int WaterfallMenuIds[] = {TMainMenu::ID_DDC1_WATERFALL, TMainMenu::ID_DDC2_WATERFALL,
-                                TMainMenu::ID_IF_WATERFALL};
 const char* const WaterfallKeys[] = {"Waterfall/DDC1", "Waterfall/DDC2", "Waterfall/IF"};
 // The sound output belongs to the computer, not to a receiver.
 const char* const SoundOutputKey = "/Sound/Output";
@@ -97,8 +95,8 @@ void TWindowSettings::SaveSettings(wxConfigBase& Config) const
     }
 
     const TWaterfallView& Waterfalls = m_parts.Waterfalls;
-    for (size_t Index = 0; Index < std::size(WaterfallMenuIds); ++Index)
-        Write(WaterfallKeys[Index], Waterfalls.AreWaterfallsShown(WaterfallMenuIds[Index]));
+    for (size_t Index = 0; Index < std::size(TWaterfallView::MenuIds); ++Index)
+        Write(WaterfallKeys[Index], Waterfalls.AreWaterfallsShown(TWaterfallView::MenuIds[Index]));
     Write("Waterfall/Colours", static_cast<long>(Waterfalls.GetColours()));
     Write("Waterfall/Automatic", Waterfalls.IsAutoRange());
     Write("Waterfall/Low", Waterfalls.GetManualLow());
@@ -204,9 +202,9 @@ int TWindowSettings::RestoreSettings(const wxConfigBase& Config, bool Geometry)
         m_receiver->SetActiveChannel(Value);
 
     TWaterfallView& Waterfalls = m_parts.Waterfalls;
-    for (size_t Index = 0; Index < std::size(WaterfallMenuIds); ++Index)
+    for (size_t Index = 0; Index < std::size(TWaterfallView::MenuIds); ++Index)
         if (Read.Flag(WaterfallKeys[Index], Flag))
-            Waterfalls.ShowWaterfalls(WaterfallMenuIds[Index], Flag);
+            Waterfalls.ShowWaterfalls(TWaterfallView::MenuIds[Index], Flag);
     long Number = 0;
     if (Read.Number("Waterfall/Colours", 0, static_cast<long>(TWaterfallColours::Count) - 1,
                     Number))
